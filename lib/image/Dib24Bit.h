@@ -1,0 +1,17 @@
+#pragma once
+// The RGB picture: three bytes a pixel, blue, green, red; no palette.
+
+#include "lib/image/Dib.h"
+
+class CDib24Bit : public CDib {
+public:
+    std::unique_ptr<CDib> Clone() const override;
+    std::unique_ptr<CDib> CreateCompatible(int width, int height) const override;
+    int AttachDib(GlobalBlock& packedDib) override;
+    // Refuses a palette: a 24-bit image takes none.
+    int CreateDib(int width, int height, int xPelsPerMeter, int yPelsPerMeter, const LOGPALETTE* palette) override;
+    int GetMaxColorIndex() const override { return 0xFFFFFF; }
+    BYTE* GetPixelAddress(int x, int y) const override { return m_pRows[y] + 3 * x; }
+    void SetPixelColor(int x, int y, const BYTE color[3]) override;
+    void GetPixelColor(int x, int y, BYTE color[3]) const override;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Makes the image kind that a packed bitmap or file holds.
+
+#include "lib/image/Dib.h"
+
+// A new 8- or 24-bit image that has taken the block; null (the block stays the
+// caller's) for another depth or when the image refuses it.
+std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block);

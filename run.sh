@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the staged Release installation and starts a program.
+#   ./run.sh [corvane_paint|lumimap|swatchPicker|hue_ramp] [file]
+#   ./run.sh --screenshot FILE [program]   runs it on a virtual display and saves a PNG
+set -euo pipefail
+cd "$(dirname "$0")"
+
+screenshot=""
+if [ "${1:-}" = "--screenshot" ]; then
+  [ $# -ge 2 ] || { echo "usage: ./run.sh --screenshot FILE [program]" >&2; exit 2; }
+  screenshot=$(realpath -m "$2")
+  shift 2
+fi
+program=${1:-corvane_paint}
+[ $# -gt 0 ] && shift
+
+./scripts/install-deps.sh
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build"
+bin="$build/stage/bin"
+
+case "$program" in
+  corvane_paint|lumimap|swatchPicker|hue_ramp) ;;
+  *) echo "Unknown program '$program'." >&2; set -- ; program="" ;;
+esac
+if [ -z "$program" ] || [ ! -x "$bin/$program" ]; then
+  built=$(cd "$bin" 2>/dev/null && ls corvane_paint lumimap swatchPicker hue_ramp 2>/dev/null | tr '\n' ' ' || true)
+  echo "${program:-That program} is not built yet. Programs that exist: ${built:-none yet}." >&2
+  exit 1
+fi
+
+if [ -n "$screenshot" ]; then
+  exec ./scripts/screenshot.sh "$screenshot" "$bin/$program" "$@"
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: set DISPLAY (or WAYLAND_DISPLAY) to run $program, or use ./run.sh --screenshot FILE $program." >&2
+  exit 1
+fi
+exec "$bin/$program" "$@"
