@@ -21,13 +21,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build"
 bin="$build/stage/bin"
 
+built=$(cd "$bin" 2>/dev/null && ls corvane_paint lumimap swatchPicker hue_ramp 2>/dev/null | tr '\n' ' ' || true)
 case "$program" in
   corvane_paint|lumimap|swatchPicker|hue_ramp) ;;
-  *) echo "Unknown program '$program'." >&2; set -- ; program="" ;;
+  *) echo "Unknown program '$program'. Programs that exist: ${built:-none yet}." >&2; exit 2 ;;
 esac
-if [ -z "$program" ] || [ ! -x "$bin/$program" ]; then
-  built=$(cd "$bin" 2>/dev/null && ls corvane_paint lumimap swatchPicker hue_ramp 2>/dev/null | tr '\n' ' ' || true)
-  echo "${program:-That program} is not built yet. Programs that exist: ${built:-none yet}." >&2
+if [ ! -x "$bin/$program" ]; then
+  echo "$program is not built yet. Programs that exist: ${built:-none yet}." >&2
   exit 1
 fi
 
