@@ -143,11 +143,8 @@ bool CPaletteShare::Attach(DWORD channel, DWORD programId, const std::filesystem
     PruneDeadClients();
     if (block.clientCount >= kMaxPaletteShareClients) return false;
     const auto clients = Clients(block);
-    if (programId != 0 && std::any_of(clients.begin(), clients.end(), [programId](const PaletteShareClient& c) {
-            return c.programId == programId;
-        })) {
-        return false;
-    }
+    const auto sameProgram = [programId](const PaletteShareClient& c) { return c.programId == programId; };
+    if (programId != 0 && std::any_of(clients.begin(), clients.end(), sameProgram)) return false;
     return AddClient(programId);
 }
 

@@ -64,7 +64,9 @@ TEST(RuntimeFolder, RefusesAFolderOfAnotherUser) {
     const fs::path foreign = environment.Root() / "foreign";
     fs::create_directory(foreign);
     fs::permissions(foreign, fs::perms::owner_all);
-    if (chown(foreign.c_str(), geteuid() + 1, static_cast<gid_t>(-1)) != 0) GTEST_SKIP() << "needs to own files for others";
+    if (chown(foreign.c_str(), geteuid() + 1, static_cast<gid_t>(-1)) != 0) {
+        GTEST_SKIP() << "only a privileged user can give a folder away";
+    }
     environment.Set("QUILLON_RUNTIME_DIR", foreign.string());
     EXPECT_FALSE(Opens("lock"));
 }

@@ -249,7 +249,8 @@ TEST_F(PaletteShareTest, WritesBeyondTheTwoHundredFiftySixEntriesAreRefused) {
         LOGPALETTE palette = OneColor(9, 9, 9);
         palette.palNumEntries = r.entries;
         DWORD counter = 5;
-        EXPECT_FALSE(share->WritePalette(&palette, &counter, r.first, r.n)) << r.entries << ' ' << r.first << ' ' << r.n;
+        EXPECT_FALSE(share->WritePalette(&palette, &counter, r.first, r.n))
+            << r.entries << ' ' << r.first << ' ' << r.n;
         EXPECT_EQ(counter, 5u);
     }
     EXPECT_EQ(MappedBlock().changeCounter, 1000u);
