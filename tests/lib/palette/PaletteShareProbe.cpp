@@ -28,8 +28,7 @@ bool InputWaiting() {
 }
 
 // Answers each palette another program writes with a write of the same palette.
-void Echo(CPaletteShare& share) {
-    DWORD seen = share.PeekChangeCount();
+void Echo(CPaletteShare& share, DWORD seen) {
     LOGPALETTE palette{};
     for (unsigned spins = 0;; ++spins) {
         if (spins % 1024 == 0 && InputWaiting()) return;
@@ -85,8 +84,10 @@ int main() {
             int savedPriority = 0;
             answer << (heldLock->Lock(&savedPriority, kPaletteShareTimeoutMs) ? "locked" : "fail");
         } else if (command == "echo") {
+            // Taken before answering, so that a write right after the answer is not missed.
+            const DWORD seen = share.PeekChangeCount();
             std::cout << "echoing" << std::endl;
-            Echo(share);
+            Echo(share, seen);
             continue;
         } else if (command == "disconnect") {
             answer << "ok " << share.Disconnect();
