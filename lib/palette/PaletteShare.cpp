@@ -1,0 +1,355 @@
+#include "lib/palette/PaletteShare.h"
+
+#include "platform/win/SpecialFolders.h"
+
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+namespace {
+
+std::string ChannelName(const char* prefix, DWORD channel) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", channel);
+    return prefix + std::string(digits);
+}
+
+std::span<PaletteShareClient> Clients(SharedPaletteBlock& block) {
+    // Bounded even if the count in the shared memory were ever damaged.
+    return {block.clients, std::min(block.clientCount, kMaxPaletteShareClients)};
+}
+
+// Removes the matching entries; the others keep their order.
+template <typename Drop>
+void RemoveClientsIf(SharedPaletteBlock& block, Drop drop) {
+    const auto clients = Clients(block);
+    const auto kept = std::remove_if(clients.begin(), clients.end(), drop);
+    block.clientCount = static_cast<DWORD>(kept - clients.begin());
+}
+
+// Readers peek at the counter without the lock, so it is stored atomically.
+DWORD BumpChangeCounter(SharedPaletteBlock& block) {
+    DWORD counter = block.changeCounter + 1;
+    if (counter == 0) counter = kMinChangeCounter;
+    std::atomic_ref<DWORD>(block.changeCounter).store(counter, std::memory_order_relaxed);
+    return counter;
+}
+
+// The white-to-black grey ramp of a block made afresh, with no client yet.
+void InitBlock(SharedPaletteBlock& block) {
+    std::memset(&block, 0, sizeof block);
+    block.magic = kPaletteShareMagic;
+    block.blockSize = sizeof block;
+    block.version = kPaletteShareBlockVersion;
+    block.changeCounter = 1;
+    block.nextClientId = 1;
+    block.settings.limit = 255;
+    block.palette.palVersion = kPaletteVersion;
+    block.palette.palNumEntries = kMaxPaletteEntries;
+    for (int i = 0; i < kMaxPaletteEntries; ++i) {
+        const BYTE level = static_cast<BYTE>(255 - i);
+        block.palette.palPalEntry[i] = {level, level, level, PC_RESERVED};
+    }
+}
+
+// A saved block counts only when it is a whole regular file of exactly one block with the
+// right magic; anything else is ignored, never trusted.
+bool ReadSavedBlock(const std::filesystem::path& path, SharedPaletteBlock& out) {
+    // Non-blocking, so that a pipe in place of the file cannot stall the caller.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool good = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == sizeof out;
+    auto* bytes = reinterpret_cast<char*>(&out);
+    std::size_t done = 0;
+    while (good && done < sizeof out) {
+        const ssize_t got = read(fd, bytes + done, sizeof out - done);
+        good = got > 0;
+        if (good) done += static_cast<std::size_t>(got);
+    }
+    close(fd);
+    return good && out.magic == kPaletteShareMagic;
+}
+
+}  // namespace
+
+std::string PaletteShareMutexName(DWORD channel) { return ChannelName("Quillon_palette_mutex", channel); }
+
+std::string PaletteShareMappingName(DWORD channel) { return ChannelName("Quillon_palette_memmap_file", channel); }
+
+CPaletteShare::~CPaletteShare() {
+    if (m_pLock) Disconnect();
+}
+
+int CPaletteShare::Connect(DWORD channel, DWORD programId) {
+    if (m_pLock) {
+        Disconnect();
+        return -1;
+    }
+    const std::string mappingName = PaletteShareMappingName(channel);
+    const std::filesystem::path localFolder = GetSpecialFolderPath(SpecialFolder::LocalAppData);
+    m_datPath = localFolder.empty() ? std::filesystem::path() : localFolder / "Quillon" / (mappingName + ".dat");
+
+    std::error_code error;
+    std::filesystem::path loadPath;
+    if (!m_datPath.empty() && std::filesystem::exists(m_datPath, error)) {
+        loadPath = m_datPath;
+    } else {
+        // Made now so that the last program can save there later.
+        if (!m_datPath.empty()) std::filesystem::create_directories(m_datPath.parent_path(), error);
+        const std::filesystem::path commonFolder = GetSpecialFolderPath(SpecialFolder::CommonAppData);
+        const std::filesystem::path fallback = commonFolder / "Quillon" / (mappingName + ".dat");
+        if (!commonFolder.empty() && std::filesystem::exists(fallback, error)) loadPath = fallback;
+    }
+
+    m_pLock = std::make_unique<PaletteShareLock>(NamedMutex::Create(PaletteShareMutexName(channel)));
+    if (!Attach(channel, programId, loadPath)) {
+        // Nothing of ours is in the block yet, so there is no need to wait for the lock again.
+        Release();
+        return -1;
+    }
+    m_programId = programId;
+    m_channel = channel;
+    return 0;
+}
+
+bool CPaletteShare::Attach(DWORD channel, DWORD programId, const std::filesystem::path& loadPath) {
+    PaletteShareLock::Guard guard(*m_pLock);
+    if (!guard) return false;
+    m_hMapping = FileMapping::Create(PaletteShareMappingName(channel), sizeof(SharedPaletteBlock));
+    if (!m_hMapping) return false;
+    m_pBlock = static_cast<SharedPaletteBlock*>(m_hMapping->MapView());
+    if (!m_pBlock) return false;
+    SharedPaletteBlock& block = *m_pBlock;
+
+    if (!m_hMapping->AlreadyExisted()) {
+        InitBlock(block);
+        if (!AddClient(programId)) return false;
+        // Loaded while the lock is still held, so that no other program's write or client id
+        // can be overwritten by the file.
+        LoadSavedBlock(loadPath);
+        UpdateSummary(&block.settings, &block.summary);
+        return true;
+    }
+    if (block.magic != kPaletteShareMagic) return false;
+    PruneDeadClients();
+    if (block.clientCount >= kMaxPaletteShareClients) return false;
+    const auto clients = Clients(block);
+    const auto sameProgram = [programId](const PaletteShareClient& c) { return c.programId == programId; };
+    if (programId != 0 && std::any_of(clients.begin(), clients.end(), sameProgram)) return false;
+    return AddClient(programId);
+}
+
+bool CPaletteShare::AddClient(DWORD programId) {
+    SharedPaletteBlock& block = *m_pBlock;
+    const DWORD clientId = block.nextClientId;
+    if (!m_hMapping->MarkPresent(clientId)) return false;
+    block.clients[block.clientCount] = {programId, clientId, 0, 1, 1, 0, 0};
+    ++block.clientCount;
+    ++block.nextClientId;
+    m_clientId = clientId;
+    return true;
+}
+
+void CPaletteShare::LoadSavedBlock(const std::filesystem::path& loadPath) {
+    SharedPaletteBlock& block = *m_pBlock;
+    SharedPaletteBlock saved;
+    if (!loadPath.empty() && ReadSavedBlock(loadPath, saved)) {
+        // The counters, the palette, the reserved bytes and the next client id; the client
+        // table stays ours. An id already handed out is never handed out again.
+        const DWORD nextClientId = std::max(saved.nextClientId, block.nextClientId);
+        std::memcpy(&block, &saved, offsetof(SharedPaletteBlock, clientCount));
+        block.nextClientId = nextClientId;
+        // Readers rely on a whole palette, whatever the file claimed.
+        block.palette.palVersion = kPaletteVersion;
+        block.palette.palNumEntries = kMaxPaletteEntries;
+    }
+    if (block.changeCounter < kMinChangeCounter) block.changeCounter = kMinChangeCounter;
+}
+
+int CPaletteShare::Disconnect() {
+    const int result = m_pLock ? Detach() : -1;
+    Release();
+    return result;
+}
+
+int CPaletteShare::Detach() {
+    PaletteShareLock::Guard guard(*m_pLock);
+    if (!guard || !m_pBlock) return -1;
+    SharedPaletteBlock& block = *m_pBlock;
+    PruneDeadClients();
+    int result = 0;
+    const bool last = block.clientCount == 1 && block.clients[0].clientId == m_clientId;
+    if (last && block.changeCounter != block.savedCounter && block.magic == kPaletteShareMagic && !SaveBlock()) {
+        result = -1;
+    }
+    RemoveClient(m_clientId);
+    // Let go of the mapping while the lock is held: the next program then sees whether
+    // anyone is still attached.
+    m_pBlock = nullptr;
+    m_hMapping.reset();
+    return result;
+}
+
+void CPaletteShare::Release() {
+    m_pBlock = nullptr;
+    m_hMapping.reset();
+    m_pLock.reset();
+    m_clientId = 0;
+}
+
+bool CPaletteShare::SaveBlock() {
+    if (m_datPath.empty()) return false;
+    SharedPaletteBlock snapshot;
+    std::memcpy(&snapshot, m_pBlock, sizeof snapshot);
+    snapshot.savedCounter = snapshot.changeCounter;
+    // Written under the lock, so no write can slip in unsaved, and renamed into place, so
+    // that a reader never finds a short file.
+    QSaveFile file(QString::fromStdString(m_datPath.string()));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(reinterpret_cast<const char*>(&snapshot), sizeof snapshot) != sizeof snapshot) return false;
+    if (!file.commit()) return false;
+    m_pBlock->savedCounter = snapshot.savedCounter;
+    return true;
+}
+
+void CPaletteShare::RemoveClient(DWORD clientId) {
+    RemoveClientsIf(*m_pBlock, [clientId](const PaletteShareClient& client) { return client.clientId == clientId; });
+    UpdateSummary(&m_pBlock->settings, &m_pBlock->summary);
+}
+
+void CPaletteShare::PruneDeadClients() {
+    // A program that ended without disconnecting no longer marks its client id present.
+    RemoveClientsIf(*m_pBlock, [this](const PaletteShareClient& client) {
+        return client.clientId != m_clientId && !m_hMapping->IsPresent(client.clientId);
+    });
+    UpdateSummary(&m_pBlock->settings, &m_pBlock->summary);
+}
+
+template <typename Work>
+bool CPaletteShare::WithLockedBlock(Work&& work) {
+    if (!m_pLock) return false;
+    PaletteShareLock::Guard guard(*m_pLock);
+    return guard && m_pBlock && work(*m_pBlock);
+}
+
+bool CPaletteShare::ReadPalette(LOGPALETTE* out, DWORD* counterOut, PaletteShareSettings* settingsOut) {
+    return WithLockedBlock([&](SharedPaletteBlock& block) {
+        *out = block.palette;
+        *counterOut = block.changeCounter;
+        if (settingsOut) *settingsOut = block.settings;
+        return true;
+    });
+}
+
+bool CPaletteShare::WritePalette(const LOGPALETTE* pal, DWORD* counterOut, int first, int n) {
+    // Anything larger would run past the 256 entries of the block.
+    if (pal->palNumEntries > kMaxPaletteEntries || first < 0 || n < 0 || first > kMaxPaletteEntries - n) {
+        return false;
+    }
+    const int count = pal->palNumEntries == 0 ? kMaxPaletteEntries : pal->palNumEntries;
+    PALETTEENTRY entries[kMaxPaletteEntries] = {};
+    std::copy_n(pal->palPalEntry, count, entries);
+    for (PALETTEENTRY& entry : entries) entry.peFlags = PC_RESERVED;
+    return WithLockedBlock([&](SharedPaletteBlock& block) {
+        std::copy_n(entries + first, n, block.palette.palPalEntry + first);
+        *counterOut = BumpChangeCounter(block);
+        return true;
+    });
+}
+
+DWORD CPaletteShare::PeekChangeCount() const {
+    if (!m_pBlock) return 0;
+    return std::atomic_ref<DWORD>(m_pBlock->changeCounter).load(std::memory_order_relaxed);
+}
+
+std::optional<DWORD> CPaletteShare::GetClientCount() {
+    if (!m_pBlock) return 0;
+    DWORD count = 0;
+    const bool read = WithLockedBlock([&](SharedPaletteBlock& block) {
+        PruneDeadClients();
+        count = block.clientCount;
+        return true;
+    });
+    if (!read) return std::nullopt;
+    return count;
+}
+
+DWORD CPaletteShare::GetChangeCount() {
+    DWORD counter = 0;
+    WithLockedBlock([&](SharedPaletteBlock& block) {
+        counter = block.changeCounter;
+        return true;
+    });
+    return counter;
+}
+
+bool CPaletteShare::RotateSharedPalette(int n, DWORD* counterOut) {
+    return WithLockedBlock([&](SharedPaletteBlock& block) {
+        const int count = block.palette.palNumEntries;
+        // An empty palette has nothing to rotate, and more than 256 entries are not there.
+        if (count == 0 || count > kMaxPaletteEntries) return false;
+        const int shift = (n % count + count) % count;
+        if (shift == 0) return false;
+        PALETTEENTRY rotated[kMaxPaletteEntries] = {};
+        for (int k = 0; k < count; ++k) rotated[k] = block.palette.palPalEntry[(k + shift) % count];
+        std::copy_n(rotated, kMaxPaletteEntries, block.palette.palPalEntry);
+        *counterOut = BumpChangeCounter(block);
+        return true;
+    });
+}
+
+bool CPaletteShare::SetClientParams(WORD minValue, WORD step, WORD priority, WORD flags) {
+    return WithLockedBlock([&](SharedPaletteBlock& block) {
+        const auto clients = Clients(block);
+        const auto own = std::find_if(clients.begin(), clients.end(),
+                                      [this](const PaletteShareClient& c) { return c.clientId == m_clientId; });
+        if (own == clients.end()) return false;
+        own->minValue = minValue;
+        own->step = step;
+        own->priority = priority;
+        own->flags = flags;
+        UpdateSummary(&block.settings, &block.summary);
+        return true;
+    });
+}
+
+bool CPaletteShare::SetSharedSettings(const PaletteShareSettings& settings) {
+    return WithLockedBlock([&](SharedPaletteBlock& block) {
+        block.settings = settings;
+        UpdateSummary(&block.settings, &block.summary);
+        return true;
+    });
+}
+
+void CPaletteShare::UpdateSummary(PaletteShareSettings* settings, PaletteShareSummary* summary) {
+    if (!m_pBlock) return;
+    *summary = {1, 1, 0, 0};
+    settings->selectedProgramId = 0;
+    PaletteShareClient candidate{0, 0, 0, 1, 1, 0, 0};
+    for (const PaletteShareClient& client : Clients(*m_pBlock)) {
+        summary->maxMinValue = std::max(summary->maxMinValue, client.minValue);
+        summary->maxStep = std::max(summary->maxStep, client.step);
+        // A later entry wins a tie.
+        if ((settings->flagMask & client.flags) != 0 && client.priority >= candidate.priority) {
+            candidate = client;
+            settings->selectedProgramId = client.programId;
+        }
+    }
+    settings->value = std::max(settings->value, summary->maxMinValue);
+    if (settings->selectedProgramId == 0) return;
+    summary->selectedPriority = candidate.priority;
+    summary->selectedFlags = candidate.flags;
+    // A step of 0 can only come from a damaged entry; it would divide by zero.
+    const WORD step = std::max<WORD>(candidate.step, 1);
+    const WORD offset = static_cast<WORD>(static_cast<WORD>(settings->value - candidate.minValue) % step);
+    if (offset != 0) settings->value = static_cast<WORD>(settings->value + (step - offset));
+}

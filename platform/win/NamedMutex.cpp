@@ -1,0 +1,44 @@
+#include "platform/win/NamedMutex.h"
+
+#include "platform/win/RuntimeFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+std::unique_ptr<NamedMutex> NamedMutex::Create(const std::string& name) {
+    const int fd = OpenRuntimeFile(name, O_RDWR | O_CREAT);
+    if (fd < 0) return nullptr;
+    return std::unique_ptr<NamedMutex>(new NamedMutex(fd));
+}
+
+NamedMutex::~NamedMutex() { close(m_fd); }
+
+WaitResult NamedMutex::Wait(DWORD timeoutMs) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+    // flock cannot wait with a time-out, so it is tried again after ever longer pauses.
+    microseconds pause(20);
+    for (;;) {
+        if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return WaitResult::Signaled;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) return WaitResult::Failed;
+        const auto now = steady_clock::now();
+        if (now >= deadline) return WaitResult::TimedOut;
+        std::this_thread::sleep_for(std::min(pause, duration_cast<microseconds>(deadline - now)));
+        pause = std::min(pause * 2, microseconds(1000));
+    }
+}
+
+bool NamedMutex::Release() {
+    if (!m_held) return false;
+    m_held = false;
+    return flock(m_fd, LOCK_UN) == 0;
+}

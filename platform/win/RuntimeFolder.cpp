@@ -1,0 +1,68 @@
+#include "platform/win/RuntimeFolder.h"
+
+#include "platform/win/DebugOutput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int Refuse(const std::filesystem::path& path, const std::string& reason) {
+    OutputDebugString("Runtime folder: refused " + path.string() + ": " + reason);
+    return -1;
+}
+
+// Opens the folder itself, so that the file is then found relative to what was checked.
+int OpenRuntimeFolder() {
+    const std::filesystem::path folder = GetRuntimeFolderPath();
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Refuse(folder, std::strerror(errno));
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat link {};
+        const bool symlink = lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        return Refuse(folder, symlink ? "a symbolic link" : std::strerror(errno));
+    }
+    struct stat info {};
+    const char* problem = nullptr;
+    if (fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (info.st_uid != geteuid()) {
+        problem = "owned by another user";
+    } else if ((info.st_mode & 077) != 0) {
+        problem = "open to other users";
+    }
+    if (!problem) return fd;
+    close(fd);
+    return Refuse(folder, problem);
+}
+
+}  // namespace
+
+std::filesystem::path GetRuntimeFolderPath() {
+    if (const char* own = std::getenv("QUILLON_RUNTIME_DIR"); own && *own) return own;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        return std::filesystem::path(runtime) / "Quillon";
+    }
+    return "/tmp/Quillon-" + std::to_string(geteuid());
+}
+
+int OpenRuntimeFile(const std::string& name, int flags) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return Refuse(name, "not a plain file name");
+    }
+    const int folder = OpenRuntimeFolder();
+    if (folder < 0) return -1;
+    const int fd = openat(folder, name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+    close(folder);
+    const std::filesystem::path path = GetRuntimeFolderPath() / name;
+    if (fd < 0) return Refuse(path, std::strerror(errno));
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()) return fd;
+    close(fd);
+    return Refuse(path, "not a regular file of this user");
+}

@@ -1,0 +1,121 @@
+// Several real programs attached to one shared palette, each a probe process.
+#include "lib/palette/PaletteShare.h"
+
+#include "tests/lib/palette/PaletteShareProbeProcess.h"
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+class PaletteShareProcessesTest : public ::testing::Test {
+protected:
+    std::filesystem::path SavePath() const {
+        return m_environment.DataHome() / "Quillon" / "Quillon_palette_memmap_file00000001.dat";
+    }
+    SharedPaletteBlock SavedBlock() const {
+        const Bytes bytes = ReadFixtureFile(SavePath());
+        SharedPaletteBlock block{};
+        EXPECT_EQ(bytes.size(), sizeof block);
+        std::memcpy(&block, bytes.data(), std::min(bytes.size(), sizeof block));
+        return block;
+    }
+
+    TempEnvironment m_environment;
+};
+
+TEST_F(PaletteShareProcessesTest, OneWritesAndTheOtherReadsTheSamePaletteAndCounter) {
+    PaletteShareProbeProcess writer;
+    PaletteShareProbeProcess reader;
+    ASSERT_EQ(writer.Ask("connect"), "ok");
+    ASSERT_EQ(reader.Ask("connect"), "ok");
+    EXPECT_EQ(reader.Ask("read"), "ok 1000 255 255 255");
+    EXPECT_EQ(writer.Ask("write 10 20 30"), "ok 1001");
+    EXPECT_EQ(reader.Ask("read"), "ok 1001 10 20 30");
+    EXPECT_EQ(reader.Ask("count"), "ok 2");
+}
+
+TEST_F(PaletteShareProcessesTest, TheLastToLeaveSaves) {
+    PaletteShareProbeProcess first;
+    PaletteShareProbeProcess second;
+    ASSERT_EQ(first.Ask("connect"), "ok");
+    ASSERT_EQ(second.Ask("connect"), "ok");
+    ASSERT_EQ(first.Ask("write 1 2 3"), "ok 1001");
+    EXPECT_EQ(first.Ask("disconnect"), "ok 0");
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    // Ending without a word disconnects on the way out.
+    EXPECT_TRUE(second.Finish());
+    const SharedPaletteBlock saved = SavedBlock();
+    EXPECT_EQ(saved.changeCounter, 1001u);
+    EXPECT_EQ(saved.savedCounter, 1001u);
+    EXPECT_EQ(saved.palette.palPalEntry[255].peBlue, 3);
+}
+
+TEST_F(PaletteShareProcessesTest, AKilledProgramIsDroppedAndTheSurvivorSaves) {
+    PaletteShareProbeProcess survivor;
+    PaletteShareProbeProcess victim;
+    ASSERT_EQ(survivor.Ask("connect"), "ok");
+    ASSERT_EQ(victim.Ask("connect"), "ok");
+    ASSERT_EQ(victim.Ask("write 4 5 6"), "ok 1001");
+    victim.Kill();
+    EXPECT_EQ(survivor.Ask("count"), "ok 1");
+    EXPECT_EQ(survivor.Ask("disconnect"), "ok 0");
+    EXPECT_EQ(SavedBlock().palette.palPalEntry[0].peRed, 4);
+}
+
+TEST_F(PaletteShareProcessesTest, ABlockWithNoLivingProgramStartsAfresh) {
+    PaletteShareProbeProcess victim;
+    ASSERT_EQ(victim.Ask("connect"), "ok");
+    ASSERT_EQ(victim.Ask("write 4 5 6"), "ok 1001");
+    victim.Kill();
+    PaletteShareProbeProcess next;
+    ASSERT_EQ(next.Ask("connect"), "ok");
+    EXPECT_EQ(next.Ask("read"), "ok 1000 255 255 255");
+    EXPECT_EQ(next.Ask("count"), "ok 1");
+}
+
+TEST_F(PaletteShareProcessesTest, AProgramKilledWhileHoldingTheLockDoesNotBlockTheNext) {
+    PaletteShareProbeProcess holder;
+    ASSERT_EQ(holder.Ask("connect"), "ok");
+    ASSERT_EQ(holder.Ask("lock"), "locked");
+    holder.Kill();
+    // Within the deadline, or it would have failed.
+    CPaletteShare share;
+    EXPECT_EQ(share.Connect(1, 0), 0);
+    EXPECT_EQ(share.GetClientCount(), 1u);
+}
+
+TEST_F(PaletteShareProcessesTest, AStoppedLockHolderMakesOthersFailInTimeNotHang) {
+    CPaletteShare attached;
+    ASSERT_EQ(attached.Connect(1, 0), 0);
+    PaletteShareProbeProcess holder;
+    ASSERT_EQ(holder.Ask("lock"), "locked");
+    holder.Signal(SIGSTOP);
+
+    using Clock = std::chrono::steady_clock;
+    const auto Elapsed = [](Clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+    auto start = Clock::now();
+    LOGPALETTE palette{};
+    DWORD counter = 0;
+    EXPECT_FALSE(attached.ReadPalette(&palette, &counter, nullptr));
+    EXPECT_GE(Elapsed(start), 1900);
+    // Told apart from having no clients, so that a holder does not take it for "alone".
+    EXPECT_EQ(attached.GetClientCount(), std::nullopt);
+
+    start = Clock::now();
+    CPaletteShare late;
+    EXPECT_EQ(late.Connect(1, 0), -1);
+    // One deadline, with room for a slow machine; a hang would never get here.
+    EXPECT_LT(Elapsed(start), 6000);
+
+    holder.Kill();
+    EXPECT_TRUE(attached.ReadPalette(&palette, &counter, nullptr));
+}
+
+}  // namespace
