@@ -48,7 +48,7 @@ public:
     int FloodFill(int x, int y, BYTE oldIndex, BYTE newIndex);
     // Averages each pixel over a size x size box (one pixel longer towards increasing x and y),
     // counting every pixel outside the image as pad; 0 (nothing changed) for a size other than
-    // 2, 4, 8, 16 or 32 or when memory runs out.
+    // 2, 4, 8, 16 or 32 and for an empty image.
     int BoxBlur(int size, BYTE pad);
     // Rotates the indices lo..hi by delta within that range; refused when the range is not in 0..255.
     void ShiftIndices(int delta, int lo, int hi);

@@ -1,6 +1,6 @@
-#include "lib/core/IntArray2D_SegmentAligned.h"
 #include "lib/image/Dib8Bit.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -22,44 +22,42 @@ int BoxShift(int size) {
 int CDib8Bit::BoxBlur(int size, BYTE pad) {
     const int shift = BoxShift(size);
     if (shift < 0 || IsEmpty()) return 0;
-    const CSize imageSize = GetSize();
-    const int width = imageSize.cx;
-    const int height = imageSize.cy;
+    const int width = GetSize().cx;
+    const int height = GetSize().cy;
     const int n = size / 2;
+    const auto rowBytes = static_cast<std::size_t>(width);
 
-    // Column sums over rows y - n + 1 .. y + n, by a running window; rows outside count as pad.
-    CIntArray2D_SegmentAligned aligned;
-    CIntArray2D plain;
-    CIntArray2D& sums = width <= CIntArray2D_SegmentAligned::kSegmentInts ? aligned : plain;
-    if (sums.Alloc(width, height) != 0) return 0;
-    const std::vector<BYTE> padRow(static_cast<std::size_t>(width), pad);
-    const auto source = [&](int y) { return y >= 0 && y < height ? GetPixelAddress(0, y) : padRow.data(); };
-    int* first = sums[0];
-    for (int x = 0; x < width; ++x) first[x] = (n - 1) * pad;
+    // The running sums of each column over rows y - n + 1 .. y + n, with n columns of size x pad
+    // on either side, so that the window along a row needs no edge cases. Rows outside count as pad.
+    std::vector<int> line(rowBytes + 2 * static_cast<std::size_t>(n), size * pad);
+    int* columnSums = line.data() + n;
+    // Row y is overwritten once its output is known, but its pixels leave the window only n rows
+    // later: the last n original rows are kept here, row y in slot y mod n.
+    std::vector<BYTE> kept(rowBytes * static_cast<std::size_t>(n));
+    const std::vector<BYTE> padRow(rowBytes, pad);
+    const auto original = [&](int y) -> const BYTE* {
+        return y < 0 || y >= height ? padRow.data() : GetPixelAddress(0, y);
+    };
+
+    for (int x = 0; x < width; ++x) columnSums[x] = (n - 1) * pad;
     for (int y = 0; y <= n; ++y) {
-        const BYTE* add = source(y);
-        for (int x = 0; x < width; ++x) first[x] += add[x];
+        const BYTE* add = original(y);
+        for (int x = 0; x < width; ++x) columnSums[x] += add[x];
     }
-    for (int y = 1; y < height; ++y) {
-        int* sum = sums[y];
-        const int* previous = sums[y - 1];
-        const BYTE* add = source(y + n);
-        const BYTE* remove = source(y - n);
-        for (int x = 0; x < width; ++x) sum[x] = previous[x] + add[x] - remove[x];
-    }
-
-    // The same window along each row of column sums, a column outside counting size x pad;
-    // the sums hold everything still needed, so each row is written back at once.
-    std::vector<int> line(static_cast<std::size_t>(width + 2 * n), size * pad);
     for (int y = 0; y < height; ++y) {
-        const int* sum = sums[y];
-        for (int x = 0; x < width; ++x) line[static_cast<std::size_t>(x + n)] = sum[x];
+        BYTE* slot = kept.data() + static_cast<std::size_t>(y % n) * rowBytes;
+        if (y > 0) {
+            const BYTE* add = original(y + n);
+            const BYTE* remove = y - n < 0 ? padRow.data() : slot;
+            for (int x = 0; x < width; ++x) columnSums[x] += add[x] - remove[x];
+        }
+        BYTE* target = GetPixelAddress(0, y);
+        std::memcpy(slot, target, rowBytes);
         int total = 0;
         for (int i = 1; i <= 2 * n; ++i) total += line[static_cast<std::size_t>(i)];
-        BYTE* target = GetPixelAddress(0, y);
         target[0] = static_cast<BYTE>(total >> shift);
         for (int x = 1; x < width; ++x) {
-            total += line[static_cast<std::size_t>(x + 2 * n)] - line[static_cast<std::size_t>(x)];
+            total += columnSums[x + n] - columnSums[x - n];
             target[x] = static_cast<BYTE>(total >> shift);
         }
     }
