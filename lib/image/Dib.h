@@ -51,10 +51,15 @@ public:
                           const POINT* /*sourceTo*/, int /*filter*/) const {
         return 0;
     }
+    // Copies the source rectangle at (sourceX, sourceY) to (x, y), clipped against both
+    // images; 0 only when the depths differ.
+    virtual int Blt(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY);
     virtual int MirrorCopy(int /*x*/, int /*y*/, int /*width*/, int /*height*/, const CDib* /*source*/,
                            int /*sourceX*/, int /*sourceY*/) {
         return 0;
     }
+    // Like Blt, with the rows upside down: target row y + k takes source row sourceY + height - 1 - k.
+    virtual int FlipCopy(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY);
     virtual int CopyRowToColumn(int /*x*/, int /*y*/, int /*count*/, const CDib* /*source*/, int /*sourceX*/,
                                 int /*sourceY*/, int /*upward*/) {
         return 0;
@@ -63,6 +68,9 @@ public:
                                 int /*sourceY*/, int /*rightward*/) {
         return 0;
     }
+    // Makes the square at (x, y) symmetric about the diagonal that misses the given corner:
+    // the triangle on the corner's side takes the mirror image of the other one.
+    virtual int MirrorDiagonal(int x, int y, int size, int cornerX, int cornerY);
     virtual int InvertSpan(int /*x*/, int /*y*/, int /*count*/) { return 0; }
     // No range checks: callers keep x in [0, width) and y in [0, height).
     virtual BYTE* GetPixelAddress(int x, int y) const = 0;
@@ -91,6 +99,10 @@ public:
                                 const POINT* /*sourceFrom*/, const POINT* /*sourceTo*/, double /*radius*/) const {
         return 0;
     }
+    // Copies count pixels named by two offset lists; an offset holds a signed 16-bit row in
+    // its high half and a signed 16-bit column in its low half. Pixels outside either image are skipped.
+    virtual int CopyPixelList(int x, int y, const CDib* source, int sourceX, int sourceY, int count,
+                              const int* targetOffsets, const int* sourceOffsets) = 0;
 
     bool IsEmpty() const { return m_hDib.IsNull(); }
     int GetRowBytes() const;
@@ -98,6 +110,14 @@ public:
     int GetXPelsPerMeter() const;
     int GetYPelsPerMeter() const;
     int GetBitsPerPixel() const { return m_pBmih ? m_pBmih->biBitCount : 0; }
+    // Stores a resolution (below 40 as 5906) and answers the value stored; 0 for an empty image.
+    int SetXPelsPerMeter(int pelsPerMeter);
+    int SetYPelsPerMeter(int pelsPerMeter);
+    // Inverts the part of the rectangle inside the image; 0 when no part is inside.
+    int InvertRectangle(int x, int y, int width, int height);
+    // Inverts the triangle that MirrorDiagonal would replace; 0 unless the square lies inside the
+    // image and the corner is one of its corners.
+    int InvertTriangleOfSquare(int x, int y, int size, int cornerX, int cornerY);
     // Copies count bytes of pixels from offset (-1: all of them); the count copied, 0 when
     // there is nothing to copy or the range lies outside the pixels.
     int CopyBitsOut(BYTE* destination, int offset, int count) const;

@@ -11,7 +11,18 @@ public:
     // Refuses a palette: a 24-bit image takes none.
     int CreateDib(int width, int height, int xPelsPerMeter, int yPelsPerMeter, const LOGPALETTE* palette) override;
     int GetMaxColorIndex() const override { return 0xFFFFFF; }
+    // The key is a whole colour (blue, green, red); a NULL key skips black.
+    int CopyTransparent(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY,
+                        const void* key) override;
+    int MirrorCopy(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY) override;
+    int CopyRowToColumn(int x, int y, int count, const CDib* source, int sourceX, int sourceY, int upward) override;
+    int CopyColumnToRow(int x, int y, int count, const CDib* source, int sourceX, int sourceY,
+                        int rightward) override;
+    // Complements every byte of the span.
+    int InvertSpan(int x, int y, int count) override;
     BYTE* GetPixelAddress(int x, int y) const override { return m_pRows[y] + 3 * x; }
     void SetPixelColor(int x, int y, const BYTE color[3]) override;
     void GetPixelColor(int x, int y, BYTE color[3]) const override;
+    int CopyPixelList(int x, int y, const CDib* source, int sourceX, int sourceY, int count,
+                      const int* targetOffsets, const int* sourceOffsets) override;
 };

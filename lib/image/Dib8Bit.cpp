@@ -1,6 +1,7 @@
 #include "lib/image/Dib8Bit.h"
 
 #include "lib/image/PackedDib.h"
+#include "lib/image/PaletteHelpers.h"
 
 #include <cstring>
 
@@ -150,20 +151,7 @@ void CDib8Bit::WriteColorTable() {
 
 void CDib8Bit::SetPixelColor(int x, int y, const BYTE color[3]) {
     if (!m_pPalette) return;
-    int best = 0;
-    int bestDistance = 0xFFFFFF;
-    for (int i = 0; i < m_pPalette->palNumEntries; ++i) {
-        const PALETTEENTRY& entry = m_pPalette->palPalEntry[i];
-        const int blue = entry.peBlue - color[0];
-        const int green = entry.peGreen - color[1];
-        const int red = entry.peRed - color[2];
-        const int distance = blue * blue + green * green + red * red;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
-        }
-    }
-    *GetPixelAddress(x, y) = static_cast<BYTE>(best);
+    *GetPixelAddress(x, y) = static_cast<BYTE>(NearestPaletteIndex(m_pPalette, color));
 }
 
 void CDib8Bit::GetPixelColor(int x, int y, BYTE color[3]) const {

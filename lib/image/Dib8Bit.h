@@ -15,11 +15,50 @@ public:
     int GetPalette(LOGPALETTE* out) const override;
     // Stores the palette; when it has room and no black darkest entry, black is appended.
     int SetPalette(const LOGPALETTE* palette) override;
+    // A NULL key skips index 0.
+    int CopyTransparent(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY,
+                        const void* key) override;
+    // Takes the source pixel where the mask holds the key; source, mask and this image have one size.
+    int CopyWhereMask(const CDib* source, const CDib* mask, const POINT* origin, int width, int height,
+                      const BYTE* key) override;
+    int ReplaceAllExcept(const BYTE* keep, const BYTE* value) override;
+    int MirrorCopy(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY) override;
+    int CopyRowToColumn(int x, int y, int count, const CDib* source, int sourceX, int sourceY, int upward) override;
+    int CopyColumnToRow(int x, int y, int count, const CDib* source, int sourceX, int sourceY,
+                        int rightward) override;
+    // Each index v becomes 215 - v (modulo 256).
+    int InvertSpan(int x, int y, int count) override;
     BYTE* GetPixelAddress(int x, int y) const override { return m_pRows[y] + x; }
     // Writes the nearest palette entry; the lowest index wins a tie.
     void SetPixelColor(int x, int y, const BYTE color[3]) override;
     void GetPixelColor(int x, int y, BYTE color[3]) const override;
     BYTE GetDarkestIndex() const override;
+    // Both end points are first clamped into the image; width is ignored. 0 for an empty image.
+    int DrawLine(int x0, int y0, int x1, int y1, int width, const BYTE* value) override;
+    // Draws the whole chord of the clip rectangle along the line through both points; 0 when the
+    // rectangle does not lie inside the image.
+    int DrawLineClipped(int x0, int y0, int x1, int y1, int rectX, int rectY, int rectWidth, int rectHeight,
+                        const BYTE* value) override;
+    int FillRectangle(int x, int y, int width, int height, const BYTE* value) override;
+    int CopyPixelList(int x, int y, const CDib* source, int sourceX, int sourceY, int count,
+                      const int* targetOffsets, const int* sourceOffsets) override;
+
+    // Fills the 4-connected region of oldIndex around (x, y) with newIndex; 0 when the point is
+    // outside, the indices are equal or the point does not hold oldIndex.
+    int FloodFill(int x, int y, BYTE oldIndex, BYTE newIndex);
+    // Averages each pixel over a size x size box (one pixel longer towards increasing x and y),
+    // counting every pixel outside the image as pad; 0 (nothing changed) for a size other than
+    // 2, 4, 8, 16 or 32 and for an empty image.
+    int BoxBlur(int size, BYTE pad);
+    // Rotates the indices lo..hi by delta within that range; refused when the range is not in 0..255.
+    void ShiftIndices(int delta, int lo, int hi);
+    void ReplaceAbove(BYTE limit, BYTE value);
+    void ReplaceBelow(BYTE limit, BYTE value);
+    // Smallest and largest index strictly above the threshold; 255 and 0 when there is none.
+    void GetIndexRangeAbove(BYTE threshold, BYTE* min, BYTE* max) const;
+    int GetMaxIndexUsed() const;
+    // Adds the source rectangle to this one byte by byte modulo 256, clipped against both.
+    int AddBlend(int x, int y, int width, int height, const CDib8Bit* source, int sourceX, int sourceY);
 
     // The image's palette, or null for an empty image.
     const LOGPALETTE* Palette() const { return m_pPalette; }

@@ -12,3 +12,19 @@ bool PointInRectOfSize(const POINT* point, const POINT* origin, const SIZE* size
 
 // The tent filter's weight: max(0, radius - |position - centre|).
 int TentWeight(int centre, int position, int radius);
+
+// The part of a run of `count` pixels, source pixel sourceStart + k for k in [first, last), that
+// lands inside both lines when it is copied to targetStart + k, or to targetStart + count - 1 - k
+// when the copy is mirrored.
+struct CopySpan {
+    int first = 0;
+    int last = 0;
+    int Length() const { return last - first; }
+};
+CopySpan ClipCopySpan(int targetStart, int targetLength, int sourceStart, int sourceLength, int count,
+                      bool mirrored);
+
+// The intersection of two rectangles given by origin and size; a negative extent becomes 0.
+// When a size of either is not positive the result is empty and outOrigin is left as it was.
+void IntersectRectOfSize(POINT* outOrigin, SIZE* outSize, const POINT* originA, const SIZE* sizeA,
+                         const POINT* originB, const SIZE* sizeB);

@@ -1,5 +1,6 @@
 #include "lib/image/Dib8Bit.h"
 #include "lib/image/PackedDib.h"
+#include "tests/lib/image/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,6 @@
 #include <vector>
 
 namespace {
-
-LOGPALETTE MakePalette(std::vector<PALETTEENTRY> entries) {
-    LOGPALETTE palette{};
-    palette.palVersion = kPaletteVersion;
-    palette.palNumEntries = static_cast<WORD>(entries.size());
-    std::copy(entries.begin(), entries.end(), palette.palPalEntry);
-    return palette;
-}
 
 // A grey ramp from `start`, step 1, every entry animated.
 LOGPALETTE GreyPalette(int count, int start) {

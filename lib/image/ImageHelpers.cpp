@@ -1,0 +1,41 @@
+#include "lib/image/ImageHelpers.h"
+
+#include "lib/image/Dib8Bit.h"
+#include "lib/image/PaletteHelpers.h"
+
+#include <cstring>
+
+void FillWithColor(CDib* image, const BYTE color[3]) {
+    const CSize size = image->GetSize();
+    if (const auto* indexed = dynamic_cast<const CDib8Bit*>(image); indexed && !image->IsEmpty()) {
+        const int index = NearestPaletteIndex(indexed->Palette(), color);
+        // The rows lie one after another, so the padding is filled with them.
+        std::memset(image->GetPixelAddress(0, 0), index, static_cast<std::size_t>(image->GetRowBytes()) * size.cy);
+    } else if (image->GetBitsPerPixel() == 24) {
+        for (int y = 0; y < size.cy; ++y) {
+            for (int x = 0; x < size.cx; ++x) image->SetPixelColor(x, y, color);
+        }
+    }
+}
+
+int ImagesEqual(const CDib* a, const CDib* b) {
+    const CSize size = a->GetSize();
+    const int bits = a->GetBitsPerPixel();
+    if (!(b->GetSize() == size) || b->GetBitsPerPixel() != bits) return 0;
+    if (bits == 8) {
+        const auto* indexedA = dynamic_cast<const CDib8Bit*>(a);
+        const auto* indexedB = dynamic_cast<const CDib8Bit*>(b);
+        if (!indexedA || !indexedB) return 0;
+        const LOGPALETTE* paletteA = indexedA->Palette();
+        const LOGPALETTE* paletteB = indexedB->Palette();
+        if (paletteA->palNumEntries != paletteB->palNumEntries ||
+            !PalettesEqual(paletteA, paletteB, paletteA->palNumEntries)) {
+            return 0;
+        }
+    }
+    const auto rowBytes = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(bits / 8);
+    for (int y = 0; y < size.cy; ++y) {
+        if (std::memcmp(a->GetPixelAddress(0, y), b->GetPixelAddress(0, y), rowBytes) != 0) return 0;
+    }
+    return 1;
+}
