@@ -15,6 +15,7 @@ TempEnvironment::TempEnvironment() {
     Set("XDG_CACHE_HOME", (Root() / "cache").string());
     Set("XDG_RUNTIME_DIR", RuntimeDir().string());
     Set("QUILLON_RUNTIME_DIR", (RuntimeDir() / "Quillon").string());
+    Set("QUILLON_MACHINE_STORE", MachineStore().string());
 }
 
 TempEnvironment::~TempEnvironment() {

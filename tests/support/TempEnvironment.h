@@ -1,6 +1,7 @@
 #pragma once
-// Points HOME, the XDG folders and the runtime folder at a fresh temporary folder for
-// the object's life, so that tests never touch the user's own files; restores them after.
+// Points HOME, the XDG folders, the runtime folder and the machine store at a fresh temporary
+// folder for the object's life, so that tests never touch the user's own files or an
+// installation; restores them after.
 
 #include <QTemporaryDir>
 
@@ -21,6 +22,8 @@ public:
     std::filesystem::path ConfigHome() const { return Root() / "config"; }
     std::filesystem::path DataHome() const { return Root() / "data"; }
     std::filesystem::path RuntimeDir() const { return Root() / "runtime"; }
+    // Where HKEY_LOCAL_MACHINE is read from; nothing is there until a test puts it there.
+    std::filesystem::path MachineStore() const { return Root() / "share" / "quillon" / "registry.ini"; }
 
     // Sets a variable for the object's life (restored with the others).
     void Set(const std::string& name, const std::string& value);

@@ -1,0 +1,61 @@
+#pragma once
+// One settings file that holds registry keys and their typed values: the user's store
+// (HKCU) and the installation's machine store (HKLM). Key and value names are matched
+// without regard to case. Each value keeps its type in its text ("dword:0000002a",
+// "sz:text", "hex:01,ff"), so that a DWORD and the string "42" stay apart.
+
+#include "platform/win/WinError.h"
+#include "platform/win/WinTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <variant>
+
+class QSettings;
+
+// A folder or file relative to the store's own folder ("path:../../bin/"). The build
+// writes these into the machine store so that the installation can be moved; they
+// read back as absolute paths, with a trailing separator kept.
+struct StoreRelativePath {
+    QString relative;
+};
+
+// DWORD, string, binary, or (written only) a store-relative path.
+using RegistryValue = std::variant<DWORD, QString, QByteArray, StoreRelativePath>;
+
+class RegistryStore {
+public:
+    // ReadOnly: a store nothing writes through this class again (the machine store).
+    enum class Access { ReadOnly, ReadWrite };
+
+    // Opens the file (which need not exist yet). Of a damaged file the values that can be read
+    // are used; before it is written again, the file as it was is copied beside it.
+    RegistryStore(const std::filesystem::path& file, Access access);
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // $XDG_CONFIG_HOME/Quillon/registry.ini (else ~/.config/Quillon/registry.ini).
+    static std::filesystem::path UserStoreFile();
+    // $QUILLON_MACHINE_STORE when set, else share/quillon/registry.ini beside the program's
+    // bin/ folder; empty when neither is known (no application object).
+    static std::filesystem::path MachineStoreFile();
+
+    // Key paths use backslashes ("Software\Quillon\Brackwell"); the empty path is the root.
+    // A key exists while it or a key below it holds a value.
+    LONG CheckKey(const QString& keyPath) const;
+    // A store-relative path comes back resolved, as a string.
+    LONG Query(const QString& keyPath, const QString& valueName, RegistryValue& value) const;
+    LONG Set(const QString& keyPath, const QString& valueName, const RegistryValue& value);
+
+private:
+    void KeepDamagedFile();
+
+    std::filesystem::path m_file;
+    Access m_access;
+    std::unique_ptr<QSettings> m_settings;
+    bool m_unsafeToWrite = false;  // damaged, and no copy of it could be kept
+};
