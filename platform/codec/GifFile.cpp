@@ -32,9 +32,13 @@ bool Fail(QString* error, const QString& reason) {
     return false;
 }
 
-bool GifFail(QString* error, const GifFileType* gif) {
-    return Fail(error, QString::fromUtf8(GifErrorString(gif->Error)));
+// giflib's text for an error code; it has none for some failures.
+QString GifMessage(int code) {
+    const char* text = GifErrorString(code);
+    return text ? QString::fromUtf8(text) : QStringLiteral("The GIF file is damaged.");
 }
+
+bool GifFail(QString* error, const GifFileType* gif) { return Fail(error, GifMessage(gif->Error)); }
 
 // Skips an extension block and its sub-blocks.
 bool SkipExtension(GifFileType* gif) {
@@ -103,7 +107,7 @@ bool WriteGif(const std::filesystem::path& path, const IndexedPicture& picture, 
     if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
     int code = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&file, WriteToSaveFile, &code));
-    if (!gif) return Fail(error, QString::fromUtf8(GifErrorString(code)));
+    if (!gif) return Fail(error, GifMessage(code));
     EGifSetGifVersion(gif.get(), true);
     bool written = EGifPutScreenDesc(gif.get(), picture.width, picture.height, map->BitsPerPixel, 0, map.get()) ==
                        GIF_OK &&
@@ -117,7 +121,7 @@ bool WriteGif(const std::filesystem::path& path, const IndexedPicture& picture, 
     written = EGifCloseFile(raw, &code) == GIF_OK && written;
     if (!written) {
         file.cancelWriting();
-        return Fail(error, QString::fromUtf8(GifErrorString(writeError != 0 ? writeError : code)));
+        return Fail(error, GifMessage(writeError != 0 ? writeError : code));
     }
     if (!file.commit()) return Fail(error, file.errorString());
     return true;
@@ -126,7 +130,7 @@ bool WriteGif(const std::filesystem::path& path, const IndexedPicture& picture, 
 bool ReadGif(const std::filesystem::path& path, std::size_t maxPixelBytes, IndexedPicture& picture, QString* error) {
     int code = 0;
     std::unique_ptr<GifFileType, GifReaderCloser> gif(DGifOpenFileName(path.c_str(), &code));
-    if (!gif) return Fail(error, QString::fromUtf8(GifErrorString(code)));
+    if (!gif) return Fail(error, GifMessage(code));
     if (gif->SWidth < 1 || gif->SHeight < 1) return Fail(error, QStringLiteral("The GIF's screen has no pixels."));
     if (static_cast<std::uint64_t>(gif->SWidth) * gif->SHeight > maxPixelBytes) {
         return Fail(error, QStringLiteral("The picture is too large."));
@@ -141,7 +145,9 @@ bool ReadGif(const std::filesystem::path& path, std::size_t maxPixelBytes, Index
         }
         if (record != IMAGE_DESC_RECORD_TYPE) continue;
         if (DGifGetImageDesc(gif.get()) != GIF_OK) return GifFail(error, gif.get());
-        if (gif->Image.Width < 1 || gif->Image.Height < 1) return Fail(error, QStringLiteral("The GIF frame is empty."));
+        if (gif->Image.Width < 1 || gif->Image.Height < 1) {
+            return Fail(error, QStringLiteral("The GIF frame is empty."));
+        }
         const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
         if (!map || map->ColorCount < 1 || map->ColorCount > 256) {
             return Fail(error, QStringLiteral("The GIF has no usable colour table."));

@@ -33,7 +33,8 @@ Bytes MakeBmp(const BmpSpec& spec) {
                         : spec.bitCount == 8 ? (spec.clrUsed == 0 ? 256 : static_cast<int>(spec.clrUsed))
                                              : 0;
     const std::int64_t stride = (static_cast<std::int64_t>(spec.width) * spec.bitCount / 8 + 3) & ~3;
-    const std::int64_t pixels = spec.pixelBytes >= 0 ? spec.pixelBytes : stride * std::abs(static_cast<std::int64_t>(spec.height));
+    const std::int64_t rows = std::abs(static_cast<std::int64_t>(spec.height));
+    const std::int64_t pixels = spec.pixelBytes >= 0 ? spec.pixelBytes : stride * rows;
     const std::int64_t offBits = spec.offBits >= 0 ? spec.offBits : 54 + 4 * entries;
     Bytes bytes;
     if (spec.fileHeader) {
