@@ -260,11 +260,15 @@ TEST_F(ImageFiles, OperationsStartTheLibraryOnlyWhenTheProgramHasNot) {
     GdiplusSession& program = GdiplusSession::Program();
     ASSERT_FALSE(program.running);
     EXPECT_FALSE(ProbeImageFile(PathOf("none")));  // the library answers only in a session
+    CLSID encoder;
+    EXPECT_EQ(LookupEncoderClsid("image/png", &encoder), -1);
     ASSERT_EQ(image.SaveImageFile(PathOf("a.png"), 1), 0);
     EXPECT_FALSE(program.running);
     EXPECT_EQ(CodecSessionCount(), 0);
 
     ASSERT_TRUE(program.Startup());
+    EXPECT_EQ(LookupEncoderClsid("image/png", &encoder), 0);
+    EXPECT_EQ(LookupEncoderClsid("image/PNG", &encoder), -1);  // MIME types match exactly
     const CodecToken token = program.token;
     CDib8Bit read;
     ASSERT_EQ(read.LoadImageFile(PathOf("a.png")), 0);
