@@ -105,14 +105,14 @@ int WriteBmpFrom(const CDib& image, CFile* file) {
     if (image.IsEmpty()) return -1;
     const BITMAPINFOHEADER& header = image.GetDrawInfo()->bmiHeader;
     const std::vector<PaletteColor> colors = PaletteColorsOf(image);
-    const BmpPicture picture{header.biWidth,
-                             header.biHeight,
-                             header.biBitCount,
-                             header.biXPelsPerMeter,
-                             header.biYPelsPerMeter,
-                             colors,
-                             image.GetPixelAddress(0, 0),
-                             image.GetRowBytes()};
+    const BmpPicture picture{.width = header.biWidth,
+                             .height = header.biHeight,
+                             .bitsPerPixel = header.biBitCount,
+                             .xPelsPerMeter = header.biXPelsPerMeter,
+                             .yPelsPerMeter = header.biYPelsPerMeter,
+                             .palette = colors,
+                             .bottomRow = image.GetPixelAddress(0, 0),
+                             .rowStep = image.GetRowBytes()};
     CFileStream stream(*file);
     return WriteBmp(stream, picture) ? 0 : -1;
 }

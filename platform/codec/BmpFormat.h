@@ -21,7 +21,7 @@ inline constexpr int kBmpMaxSide = 65535;
 struct BmpHeaders {
     std::int64_t start = 0;  // where the bitmap begins in the stream
     bool hasFileHeader = false;
-    DWORD offBits = 0;       // pixels' offset from start; 0 when they follow the colour table
+    DWORD offBits = 0;  // pixels' offset from start; 0 when they follow the colour table
     BITMAPINFOHEADER info{};
 };
 
@@ -36,7 +36,7 @@ struct BmpLayout {
     int height = 0;        // rows, always positive
     bool topDown = false;  // the file stores its top row first
     int bitsPerPixel = 0;
-    int colorCount = 0;    // colour table entries (8 bit), 0 for 24 bit
+    int colorCount = 0;  // colour table entries (8 bit), 0 for 24 bit
     std::int64_t stride = 0;
     std::int64_t pixelBytes = 0;
     std::int64_t tableOffset = 0;

@@ -22,9 +22,9 @@ std::set<CodecToken> g_sessions;
 CodecToken g_nextToken = 1;
 
 enum EncoderValue : std::uint32_t {
-    kBmpEncoder = 0x424D5020,  // "BMP "
-    kPngEncoder = 0x504E4720,  // "PNG "
-    kGifEncoder = 0x47494620,  // "GIF "
+    kBmpEncoder = 0x424D5020,   // "BMP "
+    kPngEncoder = 0x504E4720,   // "PNG "
+    kGifEncoder = 0x47494620,   // "GIF "
     kJpegEncoder = 0x4A504547,  // "JPEG"
     kTiffEncoder = 0x54494646,  // "TIFF"
 };
@@ -69,7 +69,6 @@ bool SessionOpen() {
 
 QString QtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-
 std::uint32_t BigEndian32(const char* bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
@@ -78,14 +77,22 @@ std::uint32_t BigEndian32(const char* bytes) {
 // The orientation number a file's EXIF data gives, from what Qt reports of it.
 int ExifOrientation(QImageIOHandler::Transformations transformation) {
     switch (transformation) {
-    case QImageIOHandler::TransformationMirror: return 2;
-    case QImageIOHandler::TransformationRotate180: return 3;
-    case QImageIOHandler::TransformationFlip: return 4;
-    case QImageIOHandler::TransformationFlipAndRotate90: return 5;
-    case QImageIOHandler::TransformationRotate90: return 6;
-    case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
-    case QImageIOHandler::TransformationRotate270: return 8;
-    default: return 1;
+    case QImageIOHandler::TransformationMirror:
+        return 2;
+    case QImageIOHandler::TransformationRotate180:
+        return 3;
+    case QImageIOHandler::TransformationFlip:
+        return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+        return 5;
+    case QImageIOHandler::TransformationRotate90:
+        return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+        return 7;
+    case QImageIOHandler::TransformationRotate270:
+        return 8;
+    default:
+        return 1;
     }
 }
 
@@ -330,14 +337,14 @@ bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, co
     if (encoder.value == kBmpEncoder) {
         if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
         DeviceStream stream(file);
-        const BmpPicture bmp{picture.width,
-                             picture.height,
-                             picture.bitsPerPixel,
-                             DotsPerMetreOf(picture.dpiX),
-                             DotsPerMetreOf(picture.dpiY),
-                             picture.palette,
-                             picture.Line(picture.height - 1),
-                             -picture.stride};
+        const BmpPicture bmp{.width = picture.width,
+                             .height = picture.height,
+                             .bitsPerPixel = picture.bitsPerPixel,
+                             .xPelsPerMeter = DotsPerMetreOf(picture.dpiX),
+                             .yPelsPerMeter = DotsPerMetreOf(picture.dpiY),
+                             .palette = picture.palette,
+                             .bottomRow = picture.Line(picture.height - 1),
+                             .rowStep = -picture.stride};
         const bool written = WriteBmp(stream, bmp);
         if (!written && error) *error = file.errorString();
         return CommitOrCancel(file, written, error);

@@ -80,8 +80,7 @@ inline constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
 std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, QString* error = nullptr);
 // Decodes the file; DecodeAs::Indexed8 refuses every file that is not Indexed8 before
 // decoding anything.
-std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as,
-                                            QString* error = nullptr);
+std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as, QString* error = nullptr);
 
 // Encodes the picture with the encoder into the file, which is replaced only when the
 // whole picture was written. GIF takes 8-bit pictures only.

@@ -12,11 +12,11 @@
 struct PictureView {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 0;              // 8: palette indices; 24: blue, green, red
+    int bitsPerPixel = 0;                 // 8: palette indices; 24: blue, green, red
     const std::uint8_t* scan0 = nullptr;  // the top line
     std::ptrdiff_t stride = 0;
     std::span<const PaletteColor> palette;  // 8 bit
-    double dpiX = 0;                    // 0: none to store
+    double dpiX = 0;                        // 0: none to store
     double dpiY = 0;
 
     const std::uint8_t* Line(int k) const { return scan0 + k * stride; }

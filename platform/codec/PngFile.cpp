@@ -84,8 +84,8 @@ bool Fail(QString* error, const QString& reason) {
 
 }  // namespace
 
-bool ReadPngIndexed(const std::filesystem::path& path, std::size_t maxPixelBytes, IndexedPicture& picture,
-                    double* dpiX, double* dpiY, QString* error) {
+bool ReadPngIndexed(const std::filesystem::path& path, std::size_t maxPixelBytes, IndexedPicture& picture, double* dpiX,
+                    double* dpiY, QString* error) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return Fail(error, QStringLiteral("The file cannot be opened."));
     PngMessage message;
@@ -115,8 +115,8 @@ bool ReadPngIndexed(const std::filesystem::path& path, std::size_t maxPixelBytes
     png_uint_32 xPerUnit = 0;
     png_uint_32 yPerUnit = 0;
     int unit = PNG_RESOLUTION_UNKNOWN;
-    const bool hasResolution = png_get_pHYs(png, info, &xPerUnit, &yPerUnit, &unit) != 0 &&
-                               unit == PNG_RESOLUTION_METER;
+    const bool hasResolution =
+        png_get_pHYs(png, info, &xPerUnit, &yPerUnit, &unit) != 0 && unit == PNG_RESOLUTION_METER;
     *dpiX = hasResolution ? DpiOfDotsPerMetre(xPerUnit) : 0;
     *dpiY = hasResolution ? DpiOfDotsPerMetre(yPerUnit) : 0;
 

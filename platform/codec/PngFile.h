@@ -12,8 +12,8 @@
 
 // Reads an 8-bit palette PNG; its resolution in dots per inch goes to *dpiX and *dpiY
 // (0 when the file states none in metres). Other kinds of PNG are refused.
-bool ReadPngIndexed(const std::filesystem::path& path, std::size_t maxPixelBytes, IndexedPicture& picture,
-                    double* dpiX, double* dpiY, QString* error);
+bool ReadPngIndexed(const std::filesystem::path& path, std::size_t maxPixelBytes, IndexedPicture& picture, double* dpiX,
+                    double* dpiY, QString* error);
 
 // Writes an 8-bit picture as a palette PNG, a 24-bit one as RGB.
 bool WritePng(QIODevice& device, const PictureView& view, QString* error);

@@ -11,7 +11,7 @@ TEST(File, WritesReadsAndSeeksLikeTheFrameworkFile) {
     CFile file;
     EXPECT_FALSE(file.Open(path, CFile::modeWrite));  // no modeCreate: the file must exist
     ASSERT_TRUE(file.Open(path, CFile::modeWrite | CFile::modeCreate));
-    EXPECT_FALSE(file.Open(path, CFile::modeRead));   // already open
+    EXPECT_FALSE(file.Open(path, CFile::modeRead));  // already open
     file.Write("abcdef", 6);
     EXPECT_EQ(file.GetPosition(), 6);
     file.Close();

@@ -42,7 +42,7 @@ TEST_F(ImageCodec, ReportsTheExifOrientationWithoutTurningThePicture) {
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "jpeg"));
     // An EXIF block whose one entry says: turned clockwise (orientation 6).
-    const unsigned char exif[] = {0xFF, 0xE1, 0, 34,  'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, '*', 0, 0, 0, 8,
+    const unsigned char exif[] = {0xFF, 0xE1, 0, 34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, '*', 0, 0, 0, 8,
                                   0,    1,    1, 0x12, 0,   3,   0,   0,   0, 1, 0,   6,   0, 0,   0, 0, 0, 0};
     QByteArray bytes = buffer.data();
     bytes.insert(2, reinterpret_cast<const char*>(exif), sizeof exif);

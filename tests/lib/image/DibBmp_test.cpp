@@ -14,7 +14,7 @@
 namespace {
 
 // A bitmap file as a test wants it, right or wrong; -1 fields are worked out.
-struct BmpSpec {
+struct BmpFields {
     bool fileHeader = true;
     std::int64_t offBits = -1;
     DWORD biSize = 40;
@@ -28,32 +28,32 @@ struct BmpSpec {
     std::int64_t pixelBytes = -1;
 };
 
-Bytes MakeBmp(const BmpSpec& spec) {
-    const int entries = spec.tableEntries >= 0 ? spec.tableEntries
-                        : spec.bitCount == 8 ? (spec.clrUsed == 0 ? 256 : static_cast<int>(spec.clrUsed))
-                                             : 0;
-    const std::int64_t stride = (static_cast<std::int64_t>(spec.width) * spec.bitCount / 8 + 3) & ~3;
-    const std::int64_t rows = std::abs(static_cast<std::int64_t>(spec.height));
-    const std::int64_t pixels = spec.pixelBytes >= 0 ? spec.pixelBytes : stride * rows;
-    const std::int64_t offBits = spec.offBits >= 0 ? spec.offBits : 54 + 4 * entries;
+Bytes MakeBmp(const BmpFields& fields) {
+    const int entries = fields.tableEntries >= 0 ? fields.tableEntries
+                        : fields.bitCount == 8   ? (fields.clrUsed == 0 ? 256 : static_cast<int>(fields.clrUsed))
+                                                 : 0;
+    const std::int64_t stride = (static_cast<std::int64_t>(fields.width) * fields.bitCount / 8 + 3) & ~3;
+    const std::int64_t rows = std::abs(static_cast<std::int64_t>(fields.height));
+    const std::int64_t pixels = fields.pixelBytes >= 0 ? fields.pixelBytes : stride * rows;
+    const std::int64_t offBits = fields.offBits >= 0 ? fields.offBits : 54 + 4 * entries;
     Bytes bytes;
-    if (spec.fileHeader) {
+    if (fields.fileHeader) {
         bytes = {'B', 'M'};
         AppendLittleEndian<DWORD>(bytes, static_cast<DWORD>(offBits + pixels));
         AppendLittleEndian<DWORD>(bytes, 0);
         AppendLittleEndian<DWORD>(bytes, static_cast<DWORD>(offBits));
     }
-    AppendLittleEndian<DWORD>(bytes, spec.biSize);
-    AppendLittleEndian<LONG>(bytes, spec.width);
-    AppendLittleEndian<LONG>(bytes, spec.height);
-    AppendLittleEndian<WORD>(bytes, spec.planes);
-    AppendLittleEndian<WORD>(bytes, spec.bitCount);
-    AppendLittleEndian<DWORD>(bytes, spec.compression);
+    AppendLittleEndian<DWORD>(bytes, fields.biSize);
+    AppendLittleEndian<LONG>(bytes, fields.width);
+    AppendLittleEndian<LONG>(bytes, fields.height);
+    AppendLittleEndian<WORD>(bytes, fields.planes);
+    AppendLittleEndian<WORD>(bytes, fields.bitCount);
+    AppendLittleEndian<DWORD>(bytes, fields.compression);
     AppendLittleEndian<DWORD>(bytes, static_cast<DWORD>(pixels));
     AppendLittleEndian<LONG>(bytes, 2835);
     AppendLittleEndian<LONG>(bytes, 3780);
-    AppendLittleEndian<DWORD>(bytes, spec.clrUsed);
-    AppendLittleEndian<DWORD>(bytes, spec.clrUsed);
+    AppendLittleEndian<DWORD>(bytes, fields.clrUsed);
+    AppendLittleEndian<DWORD>(bytes, fields.clrUsed);
     for (int i = 0; i < entries; ++i) {
         const BYTE entry[4] = {static_cast<BYTE>(200 - i % 200), static_cast<BYTE>(i), static_cast<BYTE>(10 + i % 200),
                                0};
@@ -202,7 +202,7 @@ TEST_F(DibBmp, WriteRefusesWhatCannotReadBackTheSame) {
 TEST_F(DibBmp, RefusesHostileHeadersBeforeCreatingAnything) {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpFields fields;
         std::size_t cut = 0;  // bytes taken off the end
     };
     const Case cases[] = {
@@ -227,7 +227,7 @@ TEST_F(DibBmp, RefusesHostileHeadersBeforeCreatingAnything) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes bytes = MakeBmp(c.spec);
+        Bytes bytes = MakeBmp(c.fields);
         bytes.resize(bytes.size() - c.cut);
         CDib8Bit image;
         EXPECT_EQ(image.ReadBmp(&OpenBytes(bytes)), -1);

@@ -1,7 +1,7 @@
+#include "lib/image/ImageFiles.h"
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/Dib8Bit.h"
 #include "lib/image/GdiplusSession.h"
-#include "lib/image/ImageFiles.h"
 #include "platform/codec/GifFile.h"
 
 #include "tests/support/FixtureFiles.h"
@@ -12,9 +12,9 @@
 #include <sys/resource.h>
 
 #include <cmath>
-#include <functional>
 #include <csignal>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -97,8 +97,8 @@ TEST_F(ImageFiles, EightBitRoundTripsKeepPixelsPaletteAndResolution) {
     struct Case {
         int format;
         const char* name;
-        int colours;      // what the file gives back
-        LONG xPerMetre;   // GIF stores no resolution
+        int colours;     // what the file gives back
+        LONG xPerMetre;  // GIF stores no resolution
         LONG yPerMetre;
     };
     const Case cases[] = {
@@ -343,12 +343,18 @@ TEST_F(ImageFiles, HostileFilesFailCleanly) {
         {"png of width 0", &png, ihdrSize(0, 5)},
         {"png beyond 65535 pixels", &png, ihdrSize(100000, 100000)},
         {"png larger than any picture decoded", &png, ihdrSize(60000, 60000)},
-        {"png palette of depth 16", &png, [ihdr](Bytes& b) { b[ihdr + 16] = 16; FixChunkCrc(b, ihdr); }},
-        {"png without palette", &png, [plte](Bytes& b) {
+        {"png palette of depth 16", &png,
+         [ihdr](Bytes& b) {
+             b[ihdr + 16] = 16;
+             FixChunkCrc(b, ihdr);
+         }},
+        {"png without palette", &png,
+         [plte](Bytes& b) {
              b.erase(b.begin() + static_cast<std::ptrdiff_t>(plte),
                      b.begin() + static_cast<std::ptrdiff_t>(plte + 12 + BigEndianAt(b, plte)));
          }},
-        {"png with damaged pixel data", &png, [idat](Bytes& b) {
+        {"png with damaged pixel data", &png,
+         [idat](Bytes& b) {
              for (std::size_t i = idat + 8; i < idat + 8 + BigEndianAt(b, idat); ++i) b[i] ^= 0x5A;
              FixChunkCrc(b, idat);
          }},
@@ -360,8 +366,13 @@ TEST_F(ImageFiles, HostileFilesFailCleanly) {
         {"gif without colour table", &gif, [](Bytes& b) { b[10] &= 0x7F; }},
         {"gif with a code size above 8", &gif, [frame](Bytes& b) { b[frame + 10] = 12; }},
         {"bmp cut inside its pixels", &bmp, [](Bytes& b) { b.pop_back(); }},
-        {"bmp with 300 colours", &bmp, [](Bytes& b) { b[14 + 32] = 0x2C; b[14 + 33] = 1; }},
-        {"gif with damaged pixel data", &gif, [frame](Bytes& b) {
+        {"bmp with 300 colours", &bmp,
+         [](Bytes& b) {
+             b[14 + 32] = 0x2C;
+             b[14 + 33] = 1;
+         }},
+        {"gif with damaged pixel data", &gif,
+         [frame](Bytes& b) {
              for (std::size_t i = frame + 12; i + 2 < b.size(); ++i) b[i] = 0xFF;
          }},
     };
