@@ -7,6 +7,11 @@ class CDib24Bit : public CDib {
 public:
     std::unique_ptr<CDib> Clone() const override;
     std::unique_ptr<CDib> CreateCompatible(int width, int height) const override;
+    int ReadBmp(CFile* file) override;
+    int LoadBitmapResource(UINT resourceId) override;
+    // PNG (format 1) only.
+    int SaveImageFile(const std::filesystem::path& path, int format) const override;
+    int WriteBmp(CFile* file) const override;
     int AttachDib(GlobalBlock& packedDib) override;
     // Refuses a palette: a 24-bit image takes none.
     int CreateDib(int width, int height, int xPelsPerMeter, int yPelsPerMeter, const LOGPALETTE* palette) override;

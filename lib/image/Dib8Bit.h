@@ -8,6 +8,14 @@ class CDib8Bit : public CDib {
 public:
     std::unique_ptr<CDib> Clone() const override;
     std::unique_ptr<CDib> CreateCompatible(int width, int height) const override;
+    // Loads a file whose header says 8-bit palette picture; its palette entries take part in animation.
+    int LoadImageFile(const std::filesystem::path& path) override;
+    int ReadBmp(CFile* file) override;
+    // The resource's palette is brought to 256 entries with black.
+    int LoadBitmapResource(UINT resourceId) override;
+    // Formats 0 BMP, 1 PNG, 2 GIF, 3 JPEG, 4 TIFF.
+    int SaveImageFile(const std::filesystem::path& path, int format) const override;
+    int WriteBmp(CFile* file) const override;
     int AttachDib(GlobalBlock& packedDib) override;
     int CreateDib(int width, int height, int xPelsPerMeter, int yPelsPerMeter, const LOGPALETTE* palette) override;
     int GetMaxColorIndex() const override;

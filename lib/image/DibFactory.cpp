@@ -2,6 +2,7 @@
 
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/Dib8Bit.h"
+#include "lib/image/DibBmp.h"
 #include "lib/image/PackedDib.h"
 
 std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block) {
@@ -15,4 +16,15 @@ std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block) {
     }
     if (image->AttachDib(block) != 0) return nullptr;
     return image;
+}
+
+std::unique_ptr<CDib> CreateDibFromBmp(CFile* file) {
+    switch (PeekBmpDepth(file)) {
+    case 8:
+        return std::make_unique<CDib8Bit>();
+    case 24:
+        return std::make_unique<CDib24Bit>();
+    default:
+        return nullptr;
+    }
 }

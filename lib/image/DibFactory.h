@@ -6,3 +6,7 @@
 // A new 8- or 24-bit image that has taken the block; null (the block stays the
 // caller's) for another depth or when the image refuses it.
 std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block);
+
+// A new, empty image of the kind the bitmap at the file's position holds, for ReadBmp
+// to fill; null when the reader would refuse the bitmap. The file position is restored.
+std::unique_ptr<CDib> CreateDibFromBmp(CFile* file);

@@ -1,0 +1,80 @@
+#include "lib/image/ImageFiles.h"
+
+#include "lib/image/Dib8Bit.h"
+#include "lib/image/GdiplusSession.h"
+#include "lib/image/PackedDib.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+const char* MimeTypeOfFormat(int format) {
+    static constexpr const char* kMimeTypes[] = {"image/bmp", "image/png", "image/gif", "image/jpeg", "image/tiff"};
+    return format >= 0 && format < 5 ? kMimeTypes[format] : nullptr;
+}
+
+int LookupEncoderClsid(std::string_view mimeType, CLSID* out) {
+    const std::vector<ImageEncoderInfo> encoders = GetImageEncoders();
+    if (encoders.empty()) return -1;
+    for (const ImageEncoderInfo& encoder : encoders) {
+        if (mimeType == encoder.mimeType) {
+            *out = encoder.clsid;
+            return 0;
+        }
+    }
+    return -1;
+}
+
+std::optional<LONG> PelsPerMeterFromDpi(double dpi) {
+    constexpr double kMaxDpi = (std::numeric_limits<LONG>::max() - 50.0) / 3937.0;
+    if (!std::isfinite(dpi) || dpi < 0 || dpi >= kMaxDpi) return std::nullopt;
+    const auto whole = static_cast<std::int64_t>(std::floor(dpi + 0.5));
+    return static_cast<LONG>((whole * 3937 + 50) / 100);
+}
+
+int DpiFromPelsPerMeter(LONG pelsPerMeter) {
+    return static_cast<int>((static_cast<std::int64_t>(pelsPerMeter) * 100 + 1968) / 3937);
+}
+
+std::vector<PaletteColor> PaletteColorsOf(const CDib& image) {
+    std::vector<PaletteColor> colors;
+    LOGPALETTE palette;
+    if (image.GetBitsPerPixel() != 8 || image.GetPalette(&palette) != 0) return colors;
+    for (int i = 0; i < palette.palNumEntries; ++i) {
+        const PALETTEENTRY& entry = palette.palPalEntry[i];
+        colors.push_back({entry.peRed, entry.peGreen, entry.peBlue});
+    }
+    return colors;
+}
+
+int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format) {
+    const char* mimeType = MimeTypeOfFormat(format);
+    if (!mimeType || image.IsEmpty()) return -1;
+    GdiplusOnDemand session;
+    if (!session.Ready()) return -1;
+    CLSID encoder;
+    if (LookupEncoderClsid(mimeType, &encoder) != 0) return -1;
+
+    const std::vector<PaletteColor> colors = PaletteColorsOf(image);
+    const CSize size = image.GetSize();
+    PictureView view;
+    view.width = size.cx;
+    view.height = size.cy;
+    view.bitsPerPixel = image.GetBitsPerPixel();
+    view.scan0 = image.GetPixelAddress(0, size.cy - 1);
+    view.stride = -static_cast<std::ptrdiff_t>(image.GetRowBytes());
+    view.palette = colors;
+    view.dpiX = DpiFromPelsPerMeter(image.GetXPelsPerMeter());
+    view.dpiY = DpiFromPelsPerMeter(image.GetYPelsPerMeter());
+    return EncodeImageFile(path, encoder, view) ? 0 : -1;
+}
+
+bool SavePaletteStripGif(const std::filesystem::path& path, const LOGPALETTE* palette) {
+    const int count = palette->palNumEntries;
+    CDib8Bit strip;
+    if (strip.CreateDib(count, count / 5, kDefaultPelsPerMeter, kDefaultPelsPerMeter, palette) != 0) return false;
+    for (int y = 0; y < count / 5; ++y) {
+        for (int x = 0; x < count; ++x) *strip.GetPixelAddress(x, y) = static_cast<BYTE>(x);
+    }
+    return strip.SaveImageFile(path, 2) >= 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Picture files of every format through the image-file library: encoders by MIME type,
+// resolution conversions, saving an image by format code and the palette strip GIF.
+
+#include "lib/image/Dib.h"
+#include "platform/codec/ImageCodec.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// Save format codes: 0 BMP, 1 PNG, 2 GIF, 3 JPEG, 4 TIFF; null for any other code.
+const char* MimeTypeOfFormat(int format);
+
+// The encoder whose MIME type is exactly mimeType: 0 and *out, or -1.
+int LookupEncoderClsid(std::string_view mimeType, CLSID* out);
+
+// A file's resolution to pixels per metre: dpi rounded to a whole number, then
+// (dpi x 3937 + 50) / 100, so 150 gives 5906, 96 gives 3780, 72 gives 2835. Nothing
+// for a value that is not a number from 0 to what fits the header's field.
+std::optional<LONG> PelsPerMeterFromDpi(double dpi);
+// Pixels per metre to whole dots per inch: (value x 100 + 1968) / 3937.
+int DpiFromPelsPerMeter(LONG pelsPerMeter);
+
+// The colours of an 8-bit image's palette; none for an image without any.
+std::vector<PaletteColor> PaletteColorsOf(const CDib& image);
+
+// Saves an 8- or 24-bit image with the encoder of the format code; 0 or -1. The file
+// is replaced only when the whole picture was written.
+int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format);
+
+// Writes a palette as a picture: n entries give an n x n/5 GIF whose every row holds the
+// indices 0 to n-1, at 150 dots per inch. False when that picture has no rows or the save fails.
+bool SavePaletteStripGif(const std::filesystem::path& path, const LOGPALETTE* palette);

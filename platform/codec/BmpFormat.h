@@ -1,0 +1,70 @@
+#pragma once
+// Uncompressed 8- and 24-bit Windows bitmaps: the project's one reader and writer of the
+// BMP bytes. Every header value is checked against the stream before the caller
+// allocates anything for the picture.
+
+#include "platform/codec/ByteStream.h"
+#include "platform/codec/IndexedPicture.h"
+#include "platform/win/WinTypes.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+inline constexpr int kBmpFileHeaderBytes = 14;
+inline constexpr int kBmpInfoHeaderBytes = 40;
+inline constexpr int kBmpMaxSide = 65535;
+
+struct BmpHeaders {
+    std::int64_t start = 0;  // where the bitmap begins in the stream
+    bool hasFileHeader = false;
+    DWORD offBits = 0;  // pixels' offset from start; 0 when they follow the colour table
+    BITMAPINFOHEADER info{};
+};
+
+// Reads the 14-byte file header when the bitmap starts with "BM" (otherwise it starts
+// with its info header), then the 40-byte info header. Nothing is checked except that
+// the bytes arrived.
+std::optional<BmpHeaders> ReadBmpHeaders(ByteStream& stream);
+
+// Where the parts of a checked bitmap lie in the stream.
+struct BmpLayout {
+    int width = 0;
+    int height = 0;        // rows, always positive
+    bool topDown = false;  // the file stores its top row first
+    int bitsPerPixel = 0;
+    int colorCount = 0;  // colour table entries (8 bit), 0 for 24 bit
+    std::int64_t stride = 0;
+    std::int64_t pixelBytes = 0;
+    std::int64_t tableOffset = 0;
+    std::int64_t pixelOffset = 0;
+};
+
+// Accepts an uncompressed 8- or 24-bit bitmap of 1 to 65535 pixels each way with at most
+// 256 colours, whose colour table and pixels lie wholly inside a stream of the given
+// length; otherwise nullopt and the reason in *error.
+std::optional<BmpLayout> CheckBmpLayout(const BmpHeaders& headers, std::int64_t streamLength, QString* error);
+
+// The colour table of an 8-bit bitmap, colorCount entries.
+std::optional<std::vector<PaletteColor>> ReadBmpColorTable(ByteStream& stream, const BmpLayout& layout);
+// All pixelBytes of the rows, in the file's order.
+bool ReadBmpPixels(ByteStream& stream, const BmpLayout& layout, BYTE* destination);
+
+struct BmpPicture {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;  // 8 or 24
+    LONG xPelsPerMeter = 0;
+    LONG yPelsPerMeter = 0;
+    std::span<const PaletteColor> palette;  // 8 bit: 1 to 256 entries
+    const BYTE* bottomRow = nullptr;        // the picture's bottom row
+    std::ptrdiff_t rowStep = 0;             // from one row to the one above it
+};
+
+// Writes file header, info header, colour table and padded rows, bottom row first.
+// Refuses (false) an empty picture and an 8-bit one without colours: a table of
+// 0 entries would read back as 256.
+bool WriteBmp(ByteStream& stream, const BmpPicture& picture);

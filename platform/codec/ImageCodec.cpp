@@ -1,0 +1,360 @@
+#include "platform/codec/ImageCodec.h"
+
+#include "platform/codec/BmpFormat.h"
+#include "platform/codec/GifFile.h"
+#include "platform/codec/PngFile.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+namespace {
+
+std::mutex g_sessionMutex;
+std::set<CodecToken> g_sessions;
+CodecToken g_nextToken = 1;
+
+enum EncoderValue : std::uint32_t {
+    kBmpEncoder = 0x424D5020,   // "BMP "
+    kPngEncoder = 0x504E4720,   // "PNG "
+    kGifEncoder = 0x47494620,   // "GIF "
+    kJpegEncoder = 0x4A504547,  // "JPEG"
+    kTiffEncoder = 0x54494646,  // "TIFF"
+};
+
+constexpr ImageEncoderInfo kEncoders[] = {
+    {{kBmpEncoder}, "image/bmp"},   {{kPngEncoder}, "image/png"},   {{kGifEncoder}, "image/gif"},
+    {{kJpegEncoder}, "image/jpeg"}, {{kTiffEncoder}, "image/tiff"},
+};
+
+class DeviceStream : public ByteStream {
+public:
+    explicit DeviceStream(QIODevice& device) : m_device(device) {}
+    std::int64_t Position() override { return m_device.pos(); }
+    std::int64_t Length() override { return m_device.size(); }
+    bool Seek(std::int64_t position) override { return m_device.seek(position); }
+    std::int64_t Read(void* data, std::int64_t count) override {
+        return m_device.read(static_cast<char*>(data), count);
+    }
+    bool Write(const void* data, std::int64_t count) override {
+        return m_device.write(static_cast<const char*>(data), count) == count;
+    }
+
+private:
+    QIODevice& m_device;
+};
+
+template <typename T>
+std::optional<T> Refuse(QString* error, const QString& reason) {
+    if (error) *error = reason;
+    return std::nullopt;
+}
+
+bool Fail(QString* error, const QString& reason) {
+    if (error) *error = reason;
+    return false;
+}
+
+bool SessionOpen() {
+    std::lock_guard lock(g_sessionMutex);
+    return !g_sessions.empty();
+}
+
+QString QtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+std::uint32_t BigEndian32(const char* bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+// The orientation number a file's EXIF data gives, from what Qt reports of it.
+int ExifOrientation(QImageIOHandler::Transformations transformation) {
+    switch (transformation) {
+    case QImageIOHandler::TransformationMirror:
+        return 2;
+    case QImageIOHandler::TransformationRotate180:
+        return 3;
+    case QImageIOHandler::TransformationFlip:
+        return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+        return 5;
+    case QImageIOHandler::TransformationRotate90:
+        return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+        return 7;
+    case QImageIOHandler::TransformationRotate270:
+        return 8;
+    default:
+        return 1;
+    }
+}
+
+std::optional<ImageFileInfo> ProbeBmp(QFile& file, QString* error) {
+    DeviceStream stream(file);
+    const auto headers = ReadBmpHeaders(stream);
+    if (!headers) return Refuse<ImageFileInfo>(error, QStringLiteral("The bitmap's headers are cut short."));
+    const BITMAPINFOHEADER& header = headers->info;
+    ImageFileInfo info;
+    info.format = ImageFileFormat::Bmp;
+    if (header.biBitCount == 8 && header.biCompression == BI_RGB) {
+        info.kind = PixelKind::Indexed8;
+    } else if (header.biBitCount < 8) {
+        info.kind = PixelKind::IndexedFewer;
+    }
+    info.width = header.biWidth;
+    info.height = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
+    info.dpiX = DpiOfDotsPerMetre(header.biXPelsPerMeter);
+    info.dpiY = DpiOfDotsPerMetre(header.biYPelsPerMeter);
+    return info;
+}
+
+std::optional<ImageFileInfo> ProbeWithQt(const std::filesystem::path& path, ImageFileFormat format, QString* error) {
+    QImageReader reader(QtPath(path));
+    reader.setAutoTransform(false);
+    if (!reader.canRead()) return Refuse<ImageFileInfo>(error, reader.errorString());
+    ImageFileInfo info;
+    info.format = format;
+    const QImage::Format pixels = reader.imageFormat();
+    // Qt writes a grey ramp palette to TIFF as grey levels, which are that palette's indices.
+    if (pixels == QImage::Format_Indexed8 || (format == ImageFileFormat::Tiff && pixels == QImage::Format_Grayscale8)) {
+        info.kind = PixelKind::Indexed8;
+    } else if (pixels == QImage::Format_Mono || pixels == QImage::Format_MonoLSB) {
+        info.kind = PixelKind::IndexedFewer;
+    }
+    info.width = reader.size().width();
+    info.height = reader.size().height();
+    info.orientation = ExifOrientation(reader.transformation());
+    return info;
+}
+
+std::optional<DecodedImage> DecodeBmpIndexed(const std::filesystem::path& path, DecodedImage image, QString* error) {
+    QFile file(QtPath(path));
+    if (!file.open(QIODevice::ReadOnly)) return Refuse<DecodedImage>(error, file.errorString());
+    DeviceStream stream(file);
+    const auto headers = ReadBmpHeaders(stream);
+    if (!headers) return Refuse<DecodedImage>(error, QStringLiteral("The bitmap's headers are cut short."));
+    const auto layout = CheckBmpLayout(*headers, stream.Length(), error);
+    if (!layout) return std::nullopt;
+    auto colors = ReadBmpColorTable(stream, *layout);
+    if (!colors) return Refuse<DecodedImage>(error, QStringLiteral("The bitmap's colour table cannot be read."));
+    image.palette = std::move(*colors);
+    image.pixels.resize(static_cast<std::size_t>(layout->pixelBytes));
+    if (!ReadBmpPixels(stream, *layout, image.pixels.data())) {
+        return Refuse<DecodedImage>(error, QStringLiteral("The bitmap's pixels cannot be read."));
+    }
+    image.stride = layout->stride;
+    image.bottomUp = !layout->topDown;
+    return image;
+}
+
+std::optional<DecodedImage> FromIndexedPicture(DecodedImage image, IndexedPicture& picture) {
+    image.palette = std::move(picture.palette);
+    image.pixels = std::move(picture.pixels);
+    image.stride = picture.width;
+    return image;
+}
+
+std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, DecodedImage image, QString* error) {
+    QImageReader reader(QtPath(path));
+    reader.setAutoTransform(false);
+    QImage decoded = reader.read();
+    if (decoded.isNull()) return Refuse<DecodedImage>(error, reader.errorString());
+    if (image.bitsPerPixel == 8) {
+        if (decoded.format() == QImage::Format_Grayscale8) {
+            for (int i = 0; i < 256; ++i) {
+                const auto level = static_cast<std::uint8_t>(i);
+                image.palette.push_back({level, level, level});
+            }
+        } else if (decoded.format() == QImage::Format_Indexed8 && decoded.colorCount() >= 1 &&
+                   decoded.colorCount() <= 256) {
+            for (const QRgb color : decoded.colorTable()) {
+                image.palette.push_back({static_cast<std::uint8_t>(qRed(color)),
+                                         static_cast<std::uint8_t>(qGreen(color)),
+                                         static_cast<std::uint8_t>(qBlue(color))});
+            }
+        } else {
+            return Refuse<DecodedImage>(error, QStringLiteral("The file is not an 8-bit palette picture."));
+        }
+    } else {
+        decoded = decoded.convertToFormat(QImage::Format_BGR888);
+        if (decoded.isNull()) return Refuse<DecodedImage>(error, QStringLiteral("Out of memory."));
+    }
+    image.info.width = decoded.width();
+    image.info.height = decoded.height();
+    image.info.dpiX = DpiOfDotsPerMetre(decoded.dotsPerMeterX());
+    image.info.dpiY = DpiOfDotsPerMetre(decoded.dotsPerMeterY());
+    image.stride = static_cast<std::int64_t>(decoded.width()) * (image.bitsPerPixel / 8);
+    image.pixels.resize(static_cast<std::size_t>(image.stride) * decoded.height());
+    for (int k = 0; k < decoded.height(); ++k) {
+        std::memcpy(image.pixels.data() + k * image.stride, decoded.constScanLine(k),
+                    static_cast<std::size_t>(image.stride));
+    }
+    return image;
+}
+
+bool CommitOrCancel(QSaveFile& file, bool written, QString* error) {
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) return Fail(error, file.errorString());
+    return true;
+}
+
+bool EncodeWithQt(QSaveFile& file, const PictureView& picture, const char* format, QString* error) {
+    QImage image(picture.width, picture.height,
+                 picture.bitsPerPixel == 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+    if (image.isNull()) return Fail(error, QStringLiteral("Out of memory."));
+    for (int k = 0; k < picture.height; ++k) std::memcpy(image.scanLine(k), picture.Line(k), picture.LineBytes());
+    if (picture.bitsPerPixel == 8) {
+        QList<QRgb> table;
+        for (const PaletteColor& color : picture.palette) table.push_back(qRgb(color.red, color.green, color.blue));
+        image.setColorTable(table);
+    }
+    if (picture.dpiX > 0 && picture.dpiY > 0) {
+        image.setDotsPerMeterX(DotsPerMetreOf(picture.dpiX));
+        image.setDotsPerMeterY(DotsPerMetreOf(picture.dpiY));
+    }
+    QImageWriter writer(&file, format);
+    if (!writer.write(image)) return Fail(error, writer.errorString());
+    return true;
+}
+
+}  // namespace
+
+bool CodecStartup(CodecToken* token) {
+    std::lock_guard lock(g_sessionMutex);
+    *token = g_nextToken++;
+    g_sessions.insert(*token);
+    return true;
+}
+
+void CodecShutdown(CodecToken token) {
+    std::lock_guard lock(g_sessionMutex);
+    g_sessions.erase(token);
+}
+
+int CodecSessionCount() {
+    std::lock_guard lock(g_sessionMutex);
+    return static_cast<int>(g_sessions.size());
+}
+
+std::vector<ImageEncoderInfo> GetImageEncoders() {
+    if (!SessionOpen()) return {};
+    return {std::begin(kEncoders), std::end(kEncoders)};
+}
+
+std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, QString* error) {
+    if (!SessionOpen()) return Refuse<ImageFileInfo>(error, QStringLiteral("The image-file library is not started."));
+    QFile file(QtPath(path));
+    if (!file.open(QIODevice::ReadOnly)) return Refuse<ImageFileInfo>(error, file.errorString());
+    const QByteArray head = file.peek(32);
+    if (head.startsWith("BM")) return ProbeBmp(file, error);
+    ImageFileInfo info;
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) {
+        if (head.size() < 26 || head.mid(12, 4) != "IHDR") {
+            return Refuse<ImageFileInfo>(error, QStringLiteral("The PNG header is damaged."));
+        }
+        info.format = ImageFileFormat::Png;
+        const int depth = static_cast<unsigned char>(head[24]);
+        if (head[25] == 3) info.kind = depth == 8 ? PixelKind::Indexed8 : PixelKind::IndexedFewer;
+        info.width = static_cast<int>(std::min<std::uint32_t>(BigEndian32(head.constData() + 16), INT32_MAX));
+        info.height = static_cast<int>(std::min<std::uint32_t>(BigEndian32(head.constData() + 20), INT32_MAX));
+        return info;
+    }
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) {
+        if (head.size() < 10) return Refuse<ImageFileInfo>(error, QStringLiteral("The GIF header is cut short."));
+        const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
+        info.format = ImageFileFormat::Gif;
+        info.kind = PixelKind::Indexed8;
+        info.width = b[6] | b[7] << 8;
+        info.height = b[8] | b[9] << 8;
+        return info;
+    }
+    ImageFileFormat format = ImageFileFormat::Other;
+    if (head.startsWith("\xff\xd8\xff")) format = ImageFileFormat::Jpeg;
+    if (head.startsWith("II*") || head.startsWith(QByteArray("MM\0*", 4))) format = ImageFileFormat::Tiff;
+    return ProbeWithQt(path, format, error);
+}
+
+std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as, QString* error) {
+    const auto info = ProbeImageFile(path, error);
+    if (!info) return std::nullopt;
+    DecodedImage image;
+    image.info = *info;
+    image.bitsPerPixel = as == DecodeAs::Indexed8 ? 8 : 24;
+    if (as == DecodeAs::Rgb24) return DecodeWithQt(path, std::move(image), error);
+    if (info->kind != PixelKind::Indexed8) {
+        return Refuse<DecodedImage>(error, QStringLiteral("The file is not an 8-bit palette picture."));
+    }
+    if (static_cast<std::uint64_t>(info->width) * static_cast<std::uint64_t>(info->height) > kMaxDecodedBytes) {
+        return Refuse<DecodedImage>(error, QStringLiteral("The picture is too large."));
+    }
+    IndexedPicture picture;
+    switch (info->format) {
+    case ImageFileFormat::Bmp:
+        return DecodeBmpIndexed(path, std::move(image), error);
+    case ImageFileFormat::Png:
+        if (!ReadPngIndexed(path, kMaxDecodedBytes, picture, &image.info.dpiX, &image.info.dpiY, error)) {
+            return std::nullopt;
+        }
+        return FromIndexedPicture(std::move(image), picture);
+    case ImageFileFormat::Gif:
+        if (!ReadGif(path, kMaxDecodedBytes, picture, error)) return std::nullopt;
+        return FromIndexedPicture(std::move(image), picture);
+    default:
+        return DecodeWithQt(path, std::move(image), error);
+    }
+}
+
+bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, const PictureView& picture,
+                     QString* error) {
+    if (!SessionOpen()) return Fail(error, QStringLiteral("The image-file library is not started."));
+    if (picture.width < 1 || picture.height < 1 || (picture.bitsPerPixel != 8 && picture.bitsPerPixel != 24)) {
+        return Fail(error, QStringLiteral("Only 8- and 24-bit pictures are encoded."));
+    }
+    if (picture.bitsPerPixel == 8 && (picture.palette.empty() || picture.palette.size() > 256)) {
+        return Fail(error, QStringLiteral("An 8-bit picture needs 1 to 256 colours."));
+    }
+    if (encoder.value == kGifEncoder) {
+        if (picture.bitsPerPixel != 8) return Fail(error, QStringLiteral("GIF files hold 8-bit pictures only."));
+        IndexedPicture indexed{picture.width, picture.height, {picture.palette.begin(), picture.palette.end()}, {}};
+        indexed.pixels.resize(picture.LineBytes() * picture.height);
+        for (int k = 0; k < picture.height; ++k) {
+            std::memcpy(indexed.pixels.data() + k * picture.LineBytes(), picture.Line(k), picture.LineBytes());
+        }
+        return WriteGif(path, indexed, error);
+    }
+
+    QSaveFile file(QtPath(path));
+    if (encoder.value == kBmpEncoder) {
+        if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
+        DeviceStream stream(file);
+        const BmpPicture bmp{.width = picture.width,
+                             .height = picture.height,
+                             .bitsPerPixel = picture.bitsPerPixel,
+                             .xPelsPerMeter = DotsPerMetreOf(picture.dpiX),
+                             .yPelsPerMeter = DotsPerMetreOf(picture.dpiY),
+                             .palette = picture.palette,
+                             .bottomRow = picture.Line(picture.height - 1),
+                             .rowStep = -picture.stride};
+        const bool written = WriteBmp(stream, bmp);
+        if (!written && error) *error = file.errorString();
+        return CommitOrCancel(file, written, error);
+    }
+    if (encoder.value == kPngEncoder) {
+        if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
+        return CommitOrCancel(file, WritePng(file, picture, error), error);
+    }
+    const char* format = encoder.value == kJpegEncoder ? "jpeg" : encoder.value == kTiffEncoder ? "tiff" : nullptr;
+    if (!format) return Fail(error, QStringLiteral("There is no such encoder."));
+    if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
+    return CommitOrCancel(file, EncodeWithQt(file, picture, format, error), error);
+}

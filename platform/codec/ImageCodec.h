@@ -1,0 +1,88 @@
+#pragma once
+// The image-file library: decodes picture files into their pixel format, palette, size,
+// resolution and orientation, and encodes 8- and 24-bit pictures by MIME type.
+// Like the library it stands for, it answers only while a session is open.
+
+#include "platform/codec/IndexedPicture.h"
+#include "platform/codec/PictureView.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+using CodecToken = std::uintptr_t;
+
+// Opens a session; the token closes it again. Sessions may overlap.
+bool CodecStartup(CodecToken* token);
+void CodecShutdown(CodecToken token);
+int CodecSessionCount();
+
+// Names one encoder as a class id names a component: found by MIME type, handed back
+// to EncodeImageFile, and otherwise opaque.
+struct CLSID {
+    std::uint32_t value = 0;
+    friend bool operator==(const CLSID&, const CLSID&) = default;
+};
+
+struct ImageEncoderInfo {
+    CLSID clsid;
+    const char* mimeType;
+};
+
+// The encoders: BMP, PNG, GIF, JPEG and TIFF; none while no session is open.
+std::vector<ImageEncoderInfo> GetImageEncoders();
+
+enum class ImageFileFormat { Bmp, Png, Gif, Jpeg, Tiff, Other };
+
+// How a file stores its pixels, decided from its header.
+enum class PixelKind {
+    Indexed8,      // one byte a pixel into a palette of up to 256 colours
+    IndexedFewer,  // 1, 2 or 4 bits a pixel into a palette
+    Other,         // grey levels, colours, or a layout only read as 24 bits
+};
+
+struct ImageFileInfo {
+    ImageFileFormat format = ImageFileFormat::Other;
+    PixelKind kind = PixelKind::Other;
+    int width = 0;
+    int height = 0;
+    double dpiX = 0;  // 0: the file states none
+    double dpiY = 0;
+    int orientation = 1;  // as EXIF numbers it: 1 upright, 3 upside down, 6 and 8 turned
+};
+
+// What the pixels are decoded to: palette indices (only from Indexed8 files) or
+// 24 bits, blue, green, red (from any file).
+enum class DecodeAs { Indexed8, Rgb24 };
+
+struct DecodedImage {
+    ImageFileInfo info;
+    int bitsPerPixel = 0;
+    std::vector<PaletteColor> palette;  // 8 bit
+    std::vector<std::uint8_t> pixels;
+    std::int64_t stride = 0;
+    bool bottomUp = false;
+
+    // Line k from the top.
+    const std::uint8_t* Line(int k) const {
+        const int row = bottomUp ? info.height - 1 - k : k;
+        return pixels.data() + row * stride;
+    }
+};
+
+// Decoded pictures are at most this large, whatever a header claims.
+inline constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
+
+// The file's format, pixel kind, size and orientation, from its header alone.
+std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, QString* error = nullptr);
+// Decodes the file; DecodeAs::Indexed8 refuses every file that is not Indexed8 before
+// decoding anything.
+std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as, QString* error = nullptr);
+
+// Encodes the picture with the encoder into the file, which is replaced only when the
+// whole picture was written. GIF takes 8-bit pictures only.
+bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, const PictureView& picture,
+                     QString* error = nullptr);

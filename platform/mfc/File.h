@@ -1,0 +1,51 @@
+#pragma once
+// The framework's file object: open a file, move about in it, read and write bytes.
+// Failures other than a failed open or a short read are thrown as CFileException,
+// as the framework does; callers that answer with status codes catch them.
+
+#include "platform/win/WinTypes.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <stdexcept>
+
+class CFileException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CFile {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        // With a write mode: create the file, or empty it when it exists.
+        modeCreate = 0x1000,
+    };
+    enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // Opens a file; a path beginning with ":/" names one of the program's resources
+    // (read only). False when the file cannot be opened or is already open.
+    bool Open(const std::filesystem::path& path, UINT openFlags);
+    void Close();
+
+    std::int64_t GetPosition() const;
+    std::int64_t GetLength() const;
+    // Moves to offset counted from begin, current or end; the new position.
+    std::int64_t Seek(std::int64_t offset, UINT from);
+    // Reads up to count bytes; fewer only at the end of the file.
+    UINT Read(void* buffer, UINT count);
+    // Writes all count bytes or throws.
+    void Write(const void* buffer, UINT count);
+
+private:
+    void Fail(const char* what) const;
+
+    QFile m_file;
+};

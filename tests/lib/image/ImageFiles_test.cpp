@@ -1,0 +1,407 @@
+#include "lib/image/ImageFiles.h"
+#include "lib/image/Dib24Bit.h"
+#include "lib/image/Dib8Bit.h"
+#include "lib/image/GdiplusSession.h"
+#include "platform/codec/GifFile.h"
+
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr int kWidth = 7;
+constexpr int kHeight = 5;
+
+// 16 colours whose darkest is not black, so the image holds 17.
+LOGPALETTE FixturePalette() {
+    LOGPALETTE palette{kPaletteVersion, 16, {}};
+    for (int i = 0; i < 16; ++i) {
+        palette.palPalEntry[i] = {static_cast<BYTE>(20 + 10 * i), static_cast<BYTE>(5 + i), static_cast<BYTE>(250 - i),
+                                  0};
+    }
+    return palette;
+}
+
+BYTE FixtureIndex(int x, int y) { return static_cast<BYTE>((3 * x + 5 * y) % 17); }
+
+void MakeFixture(CDib8Bit& image, int width = kWidth, int height = kHeight) {
+    const LOGPALETTE palette = FixturePalette();
+    ASSERT_EQ(image.CreateDib(width, height, 2835, 3780, &palette), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) *image.GetPixelAddress(x, y) = FixtureIndex(x, y);
+}
+
+void PutBigEndian(Bytes& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+std::uint32_t BigEndianAt(const Bytes& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+           bytes[at + 3];
+}
+
+// Where a PNG chunk of that type begins (its length field).
+std::size_t FindChunk(const Bytes& png, const char* type) {
+    for (std::size_t at = 8; at + 8 <= png.size(); at += 12 + BigEndianAt(png, at)) {
+        if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
+    }
+    ADD_FAILURE() << "no chunk " << type;
+    return 0;
+}
+
+// Gives a changed chunk a right checksum again, so that the reader looks at its content.
+void FixChunkCrc(Bytes& png, std::size_t at) {
+    const std::uint32_t length = BigEndianAt(png, at);
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = at + 4; i < at + 8 + length; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+    }
+    PutBigEndian(png, at + 8 + length, ~crc);
+}
+
+class ImageFiles : public ::testing::Test {
+protected:
+    std::filesystem::path PathOf(const char* name) const { return m_environment.Root() / name; }
+
+    TempEnvironment m_environment;
+};
+
+}  // namespace
+
+TEST(ImageFileResolution, ConvertsBetweenDotsPerInchAndPixelsPerMetre) {
+    const struct {
+        double dpi;
+        LONG perMetre;
+        int backToDpi;
+    } table[] = {{150, 5906, 150}, {96, 3780, 96}, {72, 2835, 72}, {149.5, 5906, 150}, {0, 0, 0}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.dpi);
+        EXPECT_EQ(PelsPerMeterFromDpi(row.dpi), row.perMetre);
+        EXPECT_EQ(DpiFromPelsPerMeter(row.perMetre), row.backToDpi);
+    }
+    for (const double bad : {-1.0, std::nan(""), HUGE_VAL, 1e7}) EXPECT_FALSE(PelsPerMeterFromDpi(bad)) << bad;
+    EXPECT_EQ(DpiFromPelsPerMeter(std::numeric_limits<LONG>::max()), 54546194);  // no overflow
+}
+
+TEST_F(ImageFiles, EightBitRoundTripsKeepPixelsPaletteAndResolution) {
+    struct Case {
+        int format;
+        const char* name;
+        int colours;     // what the file gives back
+        LONG xPerMetre;  // GIF stores no resolution
+        LONG yPerMetre;
+    };
+    const Case cases[] = {
+        {0, "a.bmp", 17, 2835, 3780},
+        {1, "a.png", 17, 2835, 3780},
+        {2, "a.gif", 32, 5906, 5906},  // padded to a power of two
+        {4, "a.tif", 256, 2835, 3780},
+    };
+    CDib8Bit image;
+    MakeFixture(image);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(image.SaveImageFile(PathOf(c.name), c.format), 0);
+        CDib8Bit read;
+        ASSERT_EQ(read.LoadImageFile(PathOf(c.name)), 0);
+        EXPECT_EQ(read.GetSize(), CSize(kWidth, kHeight));
+        EXPECT_EQ(read.GetXPelsPerMeter(), c.xPerMetre);
+        EXPECT_EQ(read.GetYPelsPerMeter(), c.yPerMetre);
+        LOGPALETTE palette;
+        ASSERT_EQ(read.GetPalette(&palette), 0);
+        EXPECT_EQ(palette.palNumEntries, c.colours);
+        const LOGPALETTE written = FixturePalette();
+        for (int i = 0; i < 17; ++i) {
+            const PALETTEENTRY expected = i < 16 ? written.palPalEntry[i] : PALETTEENTRY{0, 0, 0, 0};
+            EXPECT_EQ(palette.palPalEntry[i].peRed, expected.peRed) << i;
+            EXPECT_EQ(palette.palPalEntry[i].peBlue, expected.peBlue) << i;
+            EXPECT_EQ(palette.palPalEntry[i].peFlags, PC_RESERVED) << i;  // file colours animate
+        }
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) ASSERT_EQ(*read.GetPixelAddress(x, y), FixtureIndex(x, y)) << x << y;
+    }
+}
+
+TEST_F(ImageFiles, GreyRampTiffAndSixteenColourGifLoadAsEightBit) {
+    CDib8Bit grey;
+    LOGPALETTE ramp{kPaletteVersion, 256, {}};
+    for (int i = 0; i < 256; ++i) {
+        const auto level = static_cast<BYTE>(i);
+        ramp.palPalEntry[i] = {level, level, level, 0};
+    }
+    ASSERT_EQ(grey.CreateDib(3, 2, 0, 0, &ramp), 0);
+    *grey.GetPixelAddress(2, 1) = 200;
+    ASSERT_EQ(grey.SaveImageFile(PathOf("grey.tif"), 4), 0);
+    CDib8Bit greyBack;
+    ASSERT_EQ(greyBack.LoadImageFile(PathOf("grey.tif")), 0);
+    EXPECT_EQ(*greyBack.GetPixelAddress(2, 1), 200);
+    BYTE color[3];
+    greyBack.GetPixelColor(2, 1, color);
+    EXPECT_EQ(color[1], 200);
+
+    IndexedPicture sixteen{2, 1, {}, {3, 15}};
+    for (int i = 0; i < 16; ++i) sixteen.palette.push_back({static_cast<std::uint8_t>(16 + i), 40, 40});
+    ASSERT_TRUE(WriteGif(PathOf("sixteen.gif"), sixteen));
+    CDib8Bit image;
+    ASSERT_EQ(image.LoadImageFile(PathOf("sixteen.gif")), 0);
+    LOGPALETTE palette;
+    ASSERT_EQ(image.GetPalette(&palette), 0);
+    ASSERT_EQ(palette.palNumEntries, 17);
+    EXPECT_EQ(palette.palPalEntry[15].peFlags, PC_RESERVED);
+    EXPECT_EQ(palette.palPalEntry[16].peRed + palette.palPalEntry[16].peFlags, 0);  // the black appended
+    EXPECT_EQ(*image.GetPixelAddress(1, 0), 15);
+}
+
+TEST_F(ImageFiles, LoadRefusesFilesThatAreNotEightBitPalettePictures) {
+    CDib24Bit rgb;
+    ASSERT_EQ(rgb.CreateDib(4, 4, 0, 0, nullptr), 0);
+    ASSERT_EQ(rgb.SaveImageFile(PathOf("rgb.png"), 1), 0);
+    CDib8Bit fixture;
+    MakeFixture(fixture);
+    ASSERT_EQ(fixture.SaveImageFile(PathOf("photo.jpg"), 3), 0);
+
+    Bytes fourBitBmp = {'B', 'M'};
+    for (const DWORD field : {14u + 40 + 64 + 4, 0u, 14u + 40 + 64, 40u, 2u, 1u}) {
+        AppendLittleEndian<DWORD>(fourBitBmp, field);
+    }
+    AppendLittleEndian<WORD>(fourBitBmp, 1);
+    AppendLittleEndian<WORD>(fourBitBmp, 4);
+    for (const DWORD field : {0u, 4u, 0u, 0u, 16u, 0u}) AppendLittleEndian<DWORD>(fourBitBmp, field);
+    fourBitBmp.resize(fourBitBmp.size() + 64 + 4);
+    WriteFixtureFile(PathOf("four.bmp"), fourBitBmp);
+    // A 4-bit palette PNG needs no more than its header to be refused.
+    Bytes fourBitPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    fourBitPng.resize(33);
+    PutBigEndian(fourBitPng, 16, 2);
+    PutBigEndian(fourBitPng, 20, 2);
+    fourBitPng[24] = 4;
+    fourBitPng[25] = 3;
+    WriteFixtureFile(PathOf("four.png"), fourBitPng);
+
+    for (const char* name : {"rgb.png", "photo.jpg", "four.bmp", "four.png", "missing.gif"}) {
+        SCOPED_TRACE(name);
+        CDib8Bit image;
+        EXPECT_EQ(image.LoadImageFile(PathOf(name)), -1);
+        EXPECT_TRUE(image.IsEmpty());
+    }
+    ASSERT_EQ(fixture.SaveImageFile(PathOf("ok.gif"), 2), 0);
+    EXPECT_EQ(fixture.LoadImageFile(PathOf("ok.gif")), -1);  // an image is filled once
+}
+
+TEST_F(ImageFiles, SaveRefusesUnknownFormatsAndPicturesItCannotWrite) {
+    CDib8Bit image;
+    MakeFixture(image);
+    CDib24Bit rgb;
+    ASSERT_EQ(rgb.CreateDib(2, 2, 0, 0, nullptr), 0);
+    CDib8Bit noColours;
+    const LOGPALETTE none{kPaletteVersion, 0, {}};
+    ASSERT_EQ(noColours.CreateDib(2, 2, 0, 0, &none), 0);
+    CDib8Bit empty;
+
+    for (const int format : {-1, 5}) EXPECT_EQ(image.SaveImageFile(PathOf("x"), format), -1) << format;
+    for (const int format : {0, 2, 3, 4}) EXPECT_EQ(rgb.SaveImageFile(PathOf("x"), format), -1) << format;
+    for (const int format : {0, 1, 2, 3, 4}) {
+        EXPECT_EQ(noColours.SaveImageFile(PathOf("x"), format), -1) << format;
+        EXPECT_EQ(empty.SaveImageFile(PathOf("x"), format), -1) << format;
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("x")));
+}
+
+TEST_F(ImageFiles, TwentyFourBitPngRoundTrip) {
+    CDib24Bit image;
+    ASSERT_EQ(image.CreateDib(5, 3, 3780, 3780, nullptr), 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const BYTE color[3] = {static_cast<BYTE>(40 * x), static_cast<BYTE>(90 * y), static_cast<BYTE>(x + y)};
+            image.SetPixelColor(x, y, color);
+        }
+    ASSERT_EQ(image.SaveImageFile(PathOf("rgb.png"), 1), 0);
+
+    GdiplusOnDemand session;
+    const auto decoded = DecodeImageFile(PathOf("rgb.png"), DecodeAs::Rgb24);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->info.kind, PixelKind::Other);
+    EXPECT_EQ(PelsPerMeterFromDpi(decoded->info.dpiX), 3780);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(std::memcmp(decoded->Line(k), image.GetPixelAddress(0, 2 - k), 15), 0) << k;
+}
+
+TEST_F(ImageFiles, PaletteStripHoldsEveryIndexInEveryRow) {
+    LOGPALETTE palette{kPaletteVersion, 256, {}};
+    for (int i = 0; i < 256; ++i) palette.palPalEntry[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0};
+    ASSERT_TRUE(SavePaletteStripGif(PathOf("strip.gif"), &palette));
+    CDib8Bit strip;
+    ASSERT_EQ(strip.LoadImageFile(PathOf("strip.gif")), 0);
+    ASSERT_EQ(strip.GetSize(), CSize(256, 51));
+    EXPECT_EQ(strip.GetXPelsPerMeter(), 5906);
+    for (int y = 0; y < 51; ++y)
+        for (int x = 0; x < 256; ++x) ASSERT_EQ(*strip.GetPixelAddress(x, y), x) << x << "," << y;
+    BYTE color[3];
+    strip.GetPixelColor(200, 0, color);
+    EXPECT_EQ(color[2], 200);
+
+    palette.palNumEntries = 4;  // a strip of no rows
+    EXPECT_FALSE(SavePaletteStripGif(PathOf("short.gif"), &palette));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("short.gif")));
+}
+
+TEST_F(ImageFiles, OperationsStartTheLibraryOnlyWhenTheProgramHasNot) {
+    CDib8Bit image;
+    MakeFixture(image);
+    GdiplusSession& program = GdiplusSession::Program();
+    ASSERT_FALSE(program.running);
+    EXPECT_FALSE(ProbeImageFile(PathOf("none")));  // the library answers only in a session
+    CLSID encoder;
+    EXPECT_EQ(LookupEncoderClsid("image/png", &encoder), -1);
+    ASSERT_EQ(image.SaveImageFile(PathOf("a.png"), 1), 0);
+    EXPECT_FALSE(program.running);
+    EXPECT_EQ(CodecSessionCount(), 0);
+
+    ASSERT_TRUE(program.Startup());
+    EXPECT_EQ(LookupEncoderClsid("image/png", &encoder), 0);
+    EXPECT_EQ(LookupEncoderClsid("image/PNG", &encoder), -1);  // MIME types match exactly
+    const CodecToken token = program.token;
+    CDib8Bit read;
+    ASSERT_EQ(read.LoadImageFile(PathOf("a.png")), 0);
+    EXPECT_TRUE(program.running);
+    EXPECT_EQ(program.token, token);
+    EXPECT_EQ(CodecSessionCount(), 1);
+    program.Shutdown();
+    EXPECT_EQ(CodecSessionCount(), 0);
+}
+
+TEST_F(ImageFiles, AFailedSaveKeepsTheOldFile) {
+    // Pixels that do not compress, so that every format writes well past the limit below.
+    CDib8Bit image;
+    MakeFixture(image, 300, 200);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            seed = seed * 1664525 + 1013904223;
+            *image.GetPixelAddress(x, y) = static_cast<BYTE>((seed >> 24) % 17);
+        }
+
+    const Bytes old = {'o', 'l', 'd'};
+    for (const int format : {0, 1, 2}) {
+        SCOPED_TRACE(format);
+        WriteFixtureFile(PathOf("picture"), old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int result = image.SaveImageFile(PathOf("picture"), format);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(ReadFixtureFile(PathOf("picture")), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_environment.Root()),
+                                std::filesystem::directory_iterator()),
+                  6);  // the environment's five folders and the picture: no temporary file left
+    }
+}
+
+TEST_F(ImageFiles, HostileFilesFailCleanly) {
+    CDib8Bit fixture;
+    MakeFixture(fixture);
+    ASSERT_EQ(fixture.SaveImageFile(PathOf("good.png"), 1), 0);
+    ASSERT_EQ(fixture.SaveImageFile(PathOf("good.gif"), 2), 0);
+    ASSERT_EQ(fixture.SaveImageFile(PathOf("good.bmp"), 0), 0);
+    const Bytes png = ReadFixtureFile(PathOf("good.png"));
+    const Bytes gif = ReadFixtureFile(PathOf("good.gif"));
+    const Bytes bmp = ReadFixtureFile(PathOf("good.bmp"));
+    const std::size_t ihdr = FindChunk(png, "IHDR");
+    const std::size_t idat = FindChunk(png, "IDAT");
+    const std::size_t plte = FindChunk(png, "PLTE");
+    const std::size_t frame = 13 + 3 * 32;  // GIF image descriptor after the 32-entry table
+    ASSERT_EQ(gif[frame], ',');
+
+    struct Case {
+        const char* name;
+        const Bytes* base;
+        std::function<void(Bytes&)> damage;
+    };
+    auto ihdrSize = [ihdr](std::uint32_t width, std::uint32_t height) {
+        return [=](Bytes& b) {
+            PutBigEndian(b, ihdr + 8, width);
+            PutBigEndian(b, ihdr + 12, height);
+            FixChunkCrc(b, ihdr);
+        };
+    };
+    const Case cases[] = {
+        {"png cut after its header", &png, [](Bytes& b) { b.resize(33); }},
+        {"png cut inside its pixels", &png, [idat](Bytes& b) { b.resize(idat + 12); }},
+        {"png of width 0", &png, ihdrSize(0, 5)},
+        {"png beyond 65535 pixels", &png, ihdrSize(100000, 100000)},
+        {"png larger than any picture decoded", &png, ihdrSize(60000, 60000)},
+        {"png palette of depth 16", &png,
+         [ihdr](Bytes& b) {
+             b[ihdr + 16] = 16;
+             FixChunkCrc(b, ihdr);
+         }},
+        {"png without palette", &png,
+         [plte](Bytes& b) {
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(plte),
+                     b.begin() + static_cast<std::ptrdiff_t>(plte + 12 + BigEndianAt(b, plte)));
+         }},
+        {"png with damaged pixel data", &png,
+         [idat](Bytes& b) {
+             for (std::size_t i = idat + 8; i < idat + 8 + BigEndianAt(b, idat); ++i) b[i] ^= 0x5A;
+             FixChunkCrc(b, idat);
+         }},
+        {"png with a wrong checksum", &png, [ihdr](Bytes& b) { b[ihdr + 8 + 13] ^= 1; }},
+        {"gif cut after its header", &gif, [](Bytes& b) { b.resize(13); }},
+        {"gif cut inside its pixels", &gif, [frame](Bytes& b) { b.resize(frame + 14); }},
+        {"gif screen of no pixels", &gif, [](Bytes& b) { b[6] = b[7] = b[8] = b[9] = 0; }},
+        {"gif screen larger than any picture decoded", &gif, [](Bytes& b) { b[6] = b[7] = b[8] = b[9] = 0xFF; }},
+        {"gif without colour table", &gif, [](Bytes& b) { b[10] &= 0x7F; }},
+        {"gif with a code size above 8", &gif, [frame](Bytes& b) { b[frame + 10] = 12; }},
+        {"bmp cut inside its pixels", &bmp, [](Bytes& b) { b.pop_back(); }},
+        {"bmp with 300 colours", &bmp,
+         [](Bytes& b) {
+             b[14 + 32] = 0x2C;
+             b[14 + 33] = 1;
+         }},
+        {"gif with damaged pixel data", &gif,
+         [frame](Bytes& b) {
+             for (std::size_t i = frame + 12; i + 2 < b.size(); ++i) b[i] = 0xFF;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = *c.base;
+        c.damage(bytes);
+        const auto path = PathOf(c.base == &png ? "bad.png" : c.base == &gif ? "bad.gif" : "bad.bmp");
+        WriteFixtureFile(path, bytes);
+        CDib8Bit image;
+        EXPECT_EQ(image.LoadImageFile(path), -1);
+        EXPECT_TRUE(image.IsEmpty());
+    }
+
+    // A top-down bitmap is read the right way up.
+    Bytes topDown = bmp;
+    topDown[14 + 8] = static_cast<BYTE>(-kHeight);
+    std::fill(topDown.begin() + 14 + 9, topDown.begin() + 14 + 12, 0xFF);
+    WriteFixtureFile(PathOf("topdown.bmp"), topDown);
+    CDib8Bit flipped;
+    ASSERT_EQ(flipped.LoadImageFile(PathOf("topdown.bmp")), 0);
+    EXPECT_EQ(*flipped.GetPixelAddress(3, 0), FixtureIndex(3, kHeight - 1));
+
+    // A frame that reaches past the screen is cut at its edge.
+    Bytes shifted = gif;
+    shifted[frame + 1] = 5;
+    WriteFixtureFile(PathOf("shifted.gif"), shifted);
+    CDib8Bit image;
+    ASSERT_EQ(image.LoadImageFile(PathOf("shifted.gif")), 0);
+    EXPECT_EQ(*image.GetPixelAddress(6, kHeight - 1), FixtureIndex(1, kHeight - 1));
+    EXPECT_EQ(*image.GetPixelAddress(4, kHeight - 1), 0);  // the background
+}

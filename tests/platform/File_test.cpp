@@ -1,0 +1,38 @@
+#include "platform/mfc/File.h"
+
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+TEST(File, WritesReadsAndSeeksLikeTheFrameworkFile) {
+    TempEnvironment environment;
+    const auto path = environment.Root() / "bytes.bin";
+    CFile file;
+    EXPECT_FALSE(file.Open(path, CFile::modeWrite));  // no modeCreate: the file must exist
+    ASSERT_TRUE(file.Open(path, CFile::modeWrite | CFile::modeCreate));
+    EXPECT_FALSE(file.Open(path, CFile::modeRead));  // already open
+    file.Write("abcdef", 6);
+    EXPECT_EQ(file.GetPosition(), 6);
+    file.Close();
+
+    ASSERT_TRUE(file.Open(path, CFile::modeRead));
+    EXPECT_EQ(file.GetLength(), 6);
+    EXPECT_EQ(file.Seek(2, CFile::begin), 2);
+    EXPECT_EQ(file.Seek(1, CFile::current), 3);
+    char buffer[8] = {};
+    EXPECT_EQ(file.Read(buffer, 8), 3u);  // short only at the end
+    EXPECT_STREQ(buffer, "def");
+    EXPECT_EQ(file.Seek(-6, CFile::end), 0);
+    EXPECT_THROW(file.Seek(-1, CFile::begin), CFileException);
+    EXPECT_THROW(file.Write("x", 1), CFileException);  // opened for reading
+    file.Close();
+    EXPECT_THROW(file.GetPosition(), CFileException);
+
+    // Opening for writing without modeCreate keeps what is there.
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+    file.Write("XY", 2);
+    file.Close();
+    const Bytes bytes = ReadFixtureFile(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "XYcdef");
+}
