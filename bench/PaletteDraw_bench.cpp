@@ -1,0 +1,84 @@
+// One palette tick's conversion of a 3840 x 2160 picture through the new palette into the
+// kept 32-bit buffer, for the whole picture and for a 1920 x 1080 exposed area, against a
+// plain copy of the same output bytes. Wall time, because large areas use several threads.
+#include "platform/mfc/Palette.h"
+#include "platform/mfc/PaletteBlitter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 3840;
+constexpr int kHeight = 2160;
+constexpr int kStride = kWidth;
+
+struct Scene {
+    Scene() : bits(static_cast<std::size_t>(kStride) * kHeight) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) bits[static_cast<std::size_t>(y) * kStride + x] = static_cast<BYTE>(x ^ y);
+        }
+        LOGPALETTE grey{kPaletteVersion, kMaxPaletteEntries, {}};
+        for (int i = 0; i < kMaxPaletteEntries; ++i) {
+            grey.palPalEntry[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), PC_RESERVED};
+        }
+        palette.CreatePalette(&grey);
+        for (int i = 0; i < 256; ++i) indices[i] = static_cast<WORD>(i);
+    }
+
+    // The tick: the palette moves one entry, then the area is converted through it.
+    void Tick(PaletteBlitter& blitter, const QRect& area) {
+        PALETTEENTRY entries[kMaxPaletteEntries];
+        palette.GetPaletteEntries(0, kMaxPaletteEntries, entries);
+        palette.SetPaletteEntries(1, kMaxPaletteEntries - 1, entries);
+        palette.SetPaletteEntries(0, 1, &entries[kMaxPaletteEntries - 1]);
+        const QRect whole(0, 0, kWidth, kHeight);
+        blitter.Convert({bits.data(), kWidth, kHeight, kStride}, whole, whole, area, palette.Lookup(indices, 256));
+    }
+
+    std::vector<BYTE> bits;
+    CPalette palette;
+    WORD indices[256];
+};
+
+QRect Area(const benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    return QRect((kWidth - width) / 2, (kHeight - height) / 2, width, height);
+}
+
+void BM_CopyOutputBytes(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(1) * 4;
+    std::vector<BYTE> source(bytes, 7);
+    std::vector<BYTE> target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+
+void BM_PaletteTickConversion(benchmark::State& state) {
+    Scene scene;
+    PaletteBlitter blitter;
+    const QRect area = Area(state);
+    scene.Tick(blitter, area);
+    for (auto _ : state) {
+        scene.Tick(blitter, area);
+        benchmark::DoNotOptimize(blitter.Buffer().constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * area.width() * area.height() * 4);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CopyOutputBytes)->Args({kWidth, kHeight})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaletteTickConversion)
+    ->Args({kWidth, kHeight})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -1,0 +1,21 @@
+#include "lib/palette/RotationTimerBlock.h"
+
+#include <new>
+
+GlobalBlock RotationTimerBlock::Allocate(HWND window) {
+    GlobalBlock block = GlobalBlock::Allocate(sizeof(RotationTimerBlock));
+    if (block) new (block.Lock()) RotationTimerBlock{window};
+    return block;
+}
+
+RotationTimerBlock* RotationTimerBlock::From(const GlobalBlock& block) {
+    return block ? std::launder(reinterpret_cast<RotationTimerBlock*>(block.Lock())) : nullptr;
+}
+
+void TimerCallback(UINT /*timerId*/, UINT /*message*/, DWORD_PTR user, DWORD_PTR /*reserved1*/,
+                   DWORD_PTR /*reserved2*/) {
+    auto* block = reinterpret_cast<RotationTimerBlock*>(user);
+    if (block->busy.load(std::memory_order_acquire) != 0) return;
+    block->busy.store(1, std::memory_order_release);
+    PostMessageW(block->hwnd, WM_PALETTE_TICK, 0, reinterpret_cast<LPARAM>(block));
+}

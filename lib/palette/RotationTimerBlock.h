@@ -1,0 +1,47 @@
+#pragma once
+// The palette tick: a periodic timer whose callback posts WM_PALETTE_TICK to a window, at
+// most one at a time. The busy word is set when a tick is posted and cleared when the
+// window has handled it, so ticks that fall due meanwhile are dropped, not queued.
+//
+// A window runs it so: allocate the block for itself, timeSetEvent(interval, 0,
+// TimerCallback, the block, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS); handle the message
+// inside a HandlerScope; kill the timer before the window goes and the block is freed.
+
+#include "platform/win/GlobalBlock.h"
+#include "platform/win/MultimediaTimer.h"
+#include "platform/win/WindowMessage.h"
+
+#include <atomic>
+
+inline constexpr UINT WM_PALETTE_TICK = WM_USER + 5;
+
+struct RotationTimerBlock {
+    HWND hwnd = nullptr;
+    // 1 from the moment a tick is posted until its handler has finished.
+    std::atomic<WORD> busy{0};
+
+    // A block for the window in movable memory, busy 0; empty when memory runs out.
+    static GlobalBlock Allocate(HWND window);
+    // The block that Allocate made.
+    static RotationTimerBlock* From(const GlobalBlock& block);
+
+    // Wraps a tick handler: gives the block of the message (null for a null lParam) and
+    // clears its busy word when the handler ends, whatever path it took.
+    class HandlerScope {
+    public:
+        explicit HandlerScope(LPARAM lParam) : m_pBlock(reinterpret_cast<RotationTimerBlock*>(lParam)) {}
+        ~HandlerScope() {
+            if (m_pBlock) m_pBlock->busy.store(0, std::memory_order_release);
+        }
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+
+        RotationTimerBlock* Block() const { return m_pBlock; }
+
+    private:
+        RotationTimerBlock* m_pBlock;
+    };
+};
+
+// The timer's callback, on the timer's thread: posts a tick unless one is pending.
+void TimerCallback(UINT timerId, UINT message, DWORD_PTR user, DWORD_PTR reserved1, DWORD_PTR reserved2);

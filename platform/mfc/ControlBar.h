@@ -1,0 +1,40 @@
+#pragma once
+// A bar that docks in a frame's rows. Its window sits in a host toolbar that the frame
+// places; notifications the bar does not handle go on to its owner, the frame.
+
+#include "platform/mfc/Wnd.h"
+
+#include <QPointer>
+#include <QToolBar>
+
+class CFrameWnd;
+
+class CControlBar : public CWnd {
+public:
+    ~CControlBar() override;
+
+    DWORD GetBarStyle() const { return m_dwBarStyle; }
+    void SetBarStyle(DWORD style) { m_dwBarStyle = style; }
+    // The sides of the frame the bar may be docked to (CBRS_ALIGN_*); 0 keeps it in place.
+    void EnableDocking(DWORD sides);
+    DWORD GetDockingSides() const { return m_dwDockSides; }
+    BOOL DestroyWindow() override;
+
+    // The widget that carries the bar in the frame's rows; null before creation.
+    QToolBar* GetDockHost() const { return m_pDockHost.data(); }
+    CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
+
+protected:
+    // Fixes the bar's size and puts it in a row of its own in a parent frame.
+    int OnCreate(CREATESTRUCT* cs) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    QWidget* CreateWidget(QWidget* parent) override;
+
+    DWORD m_dwBarStyle = 0;
+
+private:
+    friend class CFrameWnd;
+    QPointer<QToolBar> m_pDockHost;
+    CFrameWnd* m_pDockSite = nullptr;
+    DWORD m_dwDockSides = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Cursors: a window's OnSetCursor picks the cursor shown over it.
+
+class QCursor;
+class QWidget;
+
+using HCURSOR = const QCursor*;
+
+inline constexpr int IDC_ARROW = 32512;
+inline constexpr int IDC_SIZEWE = 32644;
+inline constexpr int IDC_SIZENS = 32645;
+
+// One of the system's cursors; null for an id it does not have.
+HCURSOR LoadStandardCursor(int id);
+// Shows the cursor over the window whose OnSetCursor is running; nothing elsewhere.
+void SetCursor(HCURSOR cursor);
+
+// Names the window that SetCursor applies to for the length of one OnSetCursor call.
+class CursorTargetScope {
+public:
+    explicit CursorTargetScope(QWidget* widget);
+    ~CursorTargetScope();
+    CursorTargetScope(const CursorTargetScope&) = delete;
+    CursorTargetScope& operator=(const CursorTargetScope&) = delete;
+
+private:
+    QWidget* m_pPrevious;
+};

@@ -1,0 +1,145 @@
+#include "platform/mfc/DC.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTransform>
+
+#include <utility>
+
+namespace {
+
+QColor ToQColor(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+
+// The shape's box: Qt's outline of a w x h rectangle covers w + 1 pixels.
+QRect ShapeBox(int left, int top, int right, int bottom) { return QRect(left, top, right - left - 1, bottom - top - 1); }
+
+}  // namespace
+
+CDC::CDC(QImage* image) {
+    m_pOwnBlitter = std::make_unique<PaletteBlitter>();
+    if (image && !image->isNull()) Begin(image, image->rect(), {0, 0}, m_pOwnBlitter.get());
+}
+
+CDC::~CDC() = default;
+
+void CDC::Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, PaletteBlitter* blitter) {
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(device)) return;
+    painter->setClipRect(bounds);
+    painter->translate(origin);
+    m_pPainter = std::move(painter);
+    m_deviceBounds = bounds;
+    m_pBlitter = blitter;
+    ApplyPenAndBrush();
+    ApplyRasterMode();
+    SetBkMode(m_nBkMode);
+    SetBkColor(m_bkColor);
+}
+
+CPalette* CDC::SelectPalette(CPalette* palette, BOOL /*forceBackground*/) { return std::exchange(m_pPalette, palette); }
+
+UINT CDC::RealizePalette() { return m_pPalette ? static_cast<UINT>(m_pPalette->GetEntryCount()) : 0; }
+
+int CDC::SetStretchBltMode(int mode) { return std::exchange(m_nStretchMode, mode); }
+
+int CDC::StretchDIBits(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                       int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    if (!m_pPainter || !m_pBlitter || !m_pPalette || !bits || !info || usage != DIB_PAL_COLORS || rop != SRCCOPY) {
+        return 0;
+    }
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    if (header.biSize != sizeof(BITMAPINFOHEADER) || header.biBitCount != 8 || header.biCompression != BI_RGB ||
+        header.biWidth <= 0 || header.biHeight <= 0 || header.biClrUsed > 256) {
+        return 0;
+    }
+    const auto* indices = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(info) + header.biSize);
+    const PaletteLookup lookup = m_pPalette->Lookup(indices, header.biClrUsed ? static_cast<int>(header.biClrUsed) : 256);
+    const PaletteBlitter::Source source{static_cast<const BYTE*>(bits), header.biWidth, header.biHeight,
+                                        (std::ptrdiff_t{header.biWidth} + 3) / 4 * 4};
+    // Only what is being painted, in logical coordinates.
+    const QRect clip = m_pPainter->worldTransform().inverted().mapRect(m_deviceBounds);
+    const QRect drawn = m_pBlitter->Convert(source, QRect(sourceX, sourceY, sourceWidth, sourceHeight),
+                                            QRect(x, y, width, height), clip, lookup);
+    if (drawn.isEmpty()) return sourceHeight;
+    const QPainter::CompositionMode mode = m_pPainter->compositionMode();
+    m_pPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    m_pPainter->drawImage(drawn.topLeft(), m_pBlitter->Buffer(), QRect(QPoint(0, 0), drawn.size()));
+    m_pPainter->setCompositionMode(mode);
+    return sourceHeight;
+}
+
+CPen* CDC::SelectObject(CPen* pen) {
+    if (!pen) return nullptr;
+    CPen* previous = std::exchange(m_pPen, pen);
+    ApplyPenAndBrush();
+    return previous;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+    if (!brush) return nullptr;
+    CBrush* previous = std::exchange(m_pBrush, brush);
+    ApplyPenAndBrush();
+    return previous;
+}
+
+int CDC::SetROP2(int mode) {
+    if (mode != R2_COPYPEN && mode != R2_NOT) return 0;
+    const int previous = std::exchange(m_nRop2, mode);
+    ApplyRasterMode();
+    return previous;
+}
+
+int CDC::SetBkMode(int mode) {
+    if (mode != OPAQUE && mode != TRANSPARENT) return 0;
+    const int previous = std::exchange(m_nBkMode, mode);
+    if (m_pPainter) m_pPainter->setBackgroundMode(mode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    return previous;
+}
+
+COLORREF CDC::SetBkColor(COLORREF color) {
+    const COLORREF previous = std::exchange(m_bkColor, color);
+    if (m_pPainter) m_pPainter->setBackground(ToQColor(color));
+    return previous;
+}
+
+CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_current, CPoint(x, y)); }
+
+BOOL CDC::LineTo(int x, int y) {
+    if (!m_pPainter) return FALSE;
+    m_pPainter->drawLine(m_current.x, m_current.y, x, y);
+    m_current = CPoint(x, y);
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
+    if (!m_pPainter) return FALSE;
+    m_pPainter->drawEllipse(ShapeBox(left, top, right, bottom));
+    return TRUE;
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+    if (!m_pPainter) return FALSE;
+    m_pPainter->drawRect(ShapeBox(left, top, right, bottom));
+    return TRUE;
+}
+
+void CDC::FillRect(const RECT* rect, CBrush* brush) {
+    if (!m_pPainter || !rect || !brush) return;
+    const QPainter::CompositionMode mode = m_pPainter->compositionMode();
+    m_pPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    m_pPainter->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),
+                         brush->GetQBrush());
+    m_pPainter->setCompositionMode(mode);
+}
+
+void CDC::ApplyPenAndBrush() {
+    if (!m_pPainter) return;
+    m_pPainter->setPen(m_pPen->GetQPen());
+    m_pPainter->setBrush(m_pBrush->GetQBrush());
+}
+
+void CDC::ApplyRasterMode() {
+    if (!m_pPainter) return;
+    m_pPainter->setCompositionMode(m_nRop2 == R2_NOT ? QPainter::RasterOp_NotDestination
+                                                     : QPainter::CompositionMode_SourceOver);
+}

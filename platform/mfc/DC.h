@@ -1,0 +1,80 @@
+#pragma once
+// A device context: draws with a QPainter on a window or an image. The palette selected
+// into it is the one through which 8-bit pictures are drawn.
+
+#include "platform/mfc/Brush.h"
+#include "platform/mfc/GdiDefs.h"
+#include "platform/mfc/Palette.h"
+#include "platform/mfc/PaletteBlitter.h"
+#include "platform/mfc/Pen.h"
+#include "platform/mfc/Point.h"
+#include "platform/win/WindowMessage.h"
+#include "platform/win/WinTypes.h"
+
+#include <QPainter>
+#include <QRect>
+
+#include <memory>
+
+class QImage;
+class QPaintDevice;
+
+class CDC {
+public:
+    // Draws nothing until a derived class begins painting.
+    CDC() = default;
+    // Paints on the image, with a conversion buffer of its own.
+    explicit CDC(QImage* image);
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // Returns the palette selected before. There is no foreground or background palette:
+    // the flag only keeps the call's shape.
+    CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
+    // The number of entries of the selected palette; nothing needs mapping.
+    UINT RealizePalette();
+    int SetStretchBltMode(int mode);
+    // Draws an 8-bit bottom-up picture whose colour table holds indices into the selected
+    // palette (DIB_PAL_COLORS), by the nearest pixel, converting only the part that is being
+    // painted. The source's y counts from its bottom line. The number of source lines, or 0
+    // when refused (no palette, another kind of picture or table).
+    int StretchDIBits(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                      int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+
+    CPen* SelectObject(CPen* pen);
+    CBrush* SelectObject(CBrush* brush);
+    // R2_COPYPEN or R2_NOT (lines and shapes invert what lies under them); returns the old mode.
+    int SetROP2(int mode);
+    int SetBkMode(int mode);
+    COLORREF SetBkColor(COLORREF color);
+    CPoint MoveTo(int x, int y);
+    BOOL LineTo(int x, int y);
+    // Shapes inside [left, right) x [top, bottom), outlined with the pen and filled with the brush.
+    BOOL Ellipse(int left, int top, int right, int bottom);
+    BOOL Rectangle(int left, int top, int right, int bottom);
+    // Fills with the brush whatever the mode.
+    void FillRect(const RECT* rect, CBrush* brush);
+
+protected:
+    // Starts painting: `bounds` is the part of the device being painted and `origin` the
+    // device point of logical (0, 0).
+    void Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, PaletteBlitter* blitter);
+
+private:
+    void ApplyPenAndBrush();
+    void ApplyRasterMode();
+
+    std::unique_ptr<QPainter> m_pPainter;
+    std::unique_ptr<PaletteBlitter> m_pOwnBlitter;
+    PaletteBlitter* m_pBlitter = nullptr;
+    QRect m_deviceBounds;
+    CPalette* m_pPalette = nullptr;
+    CPen* m_pPen = CPen::Stock(BLACK_PEN);
+    CBrush* m_pBrush = CBrush::Stock(WHITE_BRUSH);
+    int m_nRop2 = R2_COPYPEN;
+    int m_nStretchMode = COLORONCOLOR;
+    int m_nBkMode = OPAQUE;
+    COLORREF m_bkColor = RGB(255, 255, 255);
+    CPoint m_current;
+};

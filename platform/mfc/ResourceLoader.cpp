@@ -1,0 +1,141 @@
+#include "platform/mfc/ResourceLoader.h"
+
+#include "platform/mfc/WindowDefs.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <map>
+
+namespace {
+
+const QString kDialogTable = QStringLiteral(":/resources/dialogs.json");
+
+const std::map<QString, DWORD>& StyleNames() {
+    static const std::map<QString, DWORD> names{
+        {QStringLiteral("WS_CHILD"), WS_CHILD},         {QStringLiteral("WS_VISIBLE"), WS_VISIBLE},
+        {QStringLiteral("WS_BORDER"), WS_BORDER},       {QStringLiteral("DS_SETFONT"), DS_SETFONT},
+        {QStringLiteral("BS_GROUPBOX"), BS_GROUPBOX},   {QStringLiteral("UDS_WRAP"), UDS_WRAP},
+        {QStringLiteral("UDS_ALIGNLEFT"), UDS_ALIGNLEFT}, {QStringLiteral("UDS_ARROWKEYS"), UDS_ARROWKEYS},
+        {QStringLiteral("UDS_HORZ"), UDS_HORZ},
+    };
+    return names;
+}
+
+// "A | B | C" with names from the table above.
+bool ParseStyle(const QJsonValue& value, DWORD* style, QString* error) {
+    *style = 0;
+    if (!value.isString()) {
+        *error = QStringLiteral("style is not a text");
+        return false;
+    }
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) return true;
+    for (const QString& part : text.split(QLatin1Char('|'))) {
+        const auto found = StyleNames().find(part.trimmed());
+        if (found == StyleNames().end()) {
+            *error = QStringLiteral("unknown style \"%1\"").arg(part.trimmed());
+            return false;
+        }
+        *style |= found->second;
+    }
+    return true;
+}
+
+// [x, y, width, height] of non-negative whole numbers.
+bool ParseBox(const QJsonValue& value, int values[4], QString* error) {
+    const QJsonArray array = value.toArray();
+    if (array.size() != 4) {
+        *error = QStringLiteral("a box needs four numbers");
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double number = array[i].toDouble(-1);
+        if (number < 0 || number > 32767 || number != static_cast<int>(number)) {
+            *error = QStringLiteral("a box needs whole numbers from 0 to 32767");
+            return false;
+        }
+        values[i] = static_cast<int>(number);
+    }
+    return true;
+}
+
+bool ParseId(const QJsonValue& value, UINT* id) {
+    const double number = value.toDouble(-1);
+    if (number < 0 || number > 65535 || number != static_cast<int>(number)) return false;
+    *id = static_cast<UINT>(number);
+    return true;
+}
+
+}  // namespace
+
+std::optional<DialogTemplate> ResourceLoader::LoadDialog(UINT id) {
+    QFile file(kDialogTable);
+    QString error;
+    std::optional<DialogTemplate> dialog;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("the table is missing");
+    } else {
+        dialog = ParseDialog(file.readAll(), id, &error);
+    }
+    if (!dialog) qWarning("Dialog %u from %s: %s", id, qPrintable(kDialogTable), qPrintable(error));
+    return dialog;
+}
+
+std::optional<DialogTemplate> ResourceLoader::ParseDialog(const QByteArray& table, UINT id, QString* error) {
+    QString ignored;
+    if (!error) error = &ignored;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(table, &parseError);
+    if (!document.isArray()) {
+        *error = parseError.error != QJsonParseError::NoError
+                     ? QStringLiteral("the table is not valid at %1: %2").arg(parseError.offset).arg(parseError.errorString())
+                     : QStringLiteral("the table is not a list of dialogs");
+        return std::nullopt;
+    }
+    for (const QJsonValue& entry : document.array()) {
+        const QJsonObject object = entry.toObject();
+        UINT entryId = 0;
+        if (!ParseId(object.value(QStringLiteral("id")), &entryId) || entryId != id) continue;
+
+        DialogTemplate dialog;
+        dialog.id = id;
+        int box[4];
+        if (!ParseStyle(object.value(QStringLiteral("style")), &dialog.style, error) ||
+            !ParseBox(object.value(QStringLiteral("rect")), box, error)) {
+            return std::nullopt;
+        }
+        dialog.size = {box[2], box[3]};
+        const QJsonArray font = object.value(QStringLiteral("font")).toArray();
+        dialog.fontName = font.at(0).toString();
+        dialog.fontSize = font.at(1).toInt();
+        dialog.caption = object.value(QStringLiteral("caption")).toString();
+        for (const QJsonValue& controlValue : object.value(QStringLiteral("controls")).toArray()) {
+            const QJsonObject control = controlValue.toObject();
+            DialogControlTemplate item;
+            if (!ParseId(control.value(QStringLiteral("id")), &item.id)) {
+                *error = QStringLiteral("a control has no id from 0 to 65535");
+                return std::nullopt;
+            }
+            item.className = control.value(QStringLiteral("class")).toString();
+            item.text = control.value(QStringLiteral("text")).toString();
+            if (item.className.isEmpty()) {
+                *error = QStringLiteral("control %1 has no class").arg(item.id);
+                return std::nullopt;
+            }
+            if (!ParseStyle(control.value(QStringLiteral("style")), &item.style, error) ||
+                !ParseBox(control.value(QStringLiteral("rect")), box, error)) {
+                *error = QStringLiteral("control %1: %2").arg(item.id).arg(*error);
+                return std::nullopt;
+            }
+            item.rect = {box[0], box[1], box[0] + box[2], box[1] + box[3]};
+            dialog.controls.push_back(item);
+        }
+        return dialog;
+    }
+    *error = QStringLiteral("there is no dialog %1").arg(id);
+    return std::nullopt;
+}

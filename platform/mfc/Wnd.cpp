@@ -1,0 +1,231 @@
+#include "platform/mfc/Wnd.h"
+
+#include "platform/mfc/Brush.h"
+#include "platform/mfc/Cursor.h"
+#include "platform/mfc/DC.h"
+#include "platform/mfc/WndBridge.h"
+
+#include <QColor>
+#include <QPalette>
+
+#include <algorithm>
+
+namespace {
+
+CWnd* capture = nullptr;
+
+QRect ToQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
+
+}  // namespace
+
+CWnd::~CWnd() {
+    if (capture == this) capture = nullptr;
+    for (CWnd* child : m_children) child->m_pParent = nullptr;
+    if (m_pParent) m_pParent->RemoveChild(this);
+    // A derived class's handlers are gone by now: the widget goes without OnDestroy.
+    if (m_pRouter) m_pRouter->Detach();
+    delete m_pWidget.data();
+    delete m_pDyingWidget.data();
+}
+
+BOOL CWnd::Create(const QString& /*className*/, const QString& windowName, DWORD style, const RECT& rect,
+                  CWnd* parent, UINT id) {
+    if (m_pWidget) return FALSE;
+    CREATESTRUCT cs{parent, id, rect.bottom - rect.top, rect.right - rect.left, rect.top, rect.left, style, windowName};
+    if (!PreCreateWindow(cs)) return FALSE;
+    QWidget* parentWidget = cs.hwndParent ? cs.hwndParent->GetChildParentWidget() : nullptr;
+    if (cs.hwndParent && !parentWidget) return FALSE;
+
+    m_pParent = cs.hwndParent;
+    m_nId = cs.id;
+    m_dwStyle = cs.style;
+    m_bErasePending = true;
+    QWidget* widget = CreateWidget(parentWidget);
+    m_pWidget = widget;
+    if (m_pParent) m_pParent->AddChild(this);
+    if (m_dwStyle & WS_BORDER) widget->setContentsMargins(1, 1, 1, 1);
+    widget->setGeometry(QRect(cs.x, cs.y, cs.cx, cs.cy).translated(ParentClientOrigin()));
+    widget->setWindowTitle(cs.lpszName);
+    if (OnCreate(&cs) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    widget->setVisible((m_dwStyle & WS_VISIBLE) != 0);
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() {
+    QWidget* widget = GetWidget();
+    if (!widget) return FALSE;
+    WidgetDestroyed();
+    widget->hide();
+    m_pDyingWidget = widget;
+    widget->deleteLater();
+    return TRUE;
+}
+
+void CWnd::WidgetDestroyed() {
+    if (!m_pWidget) return;
+    if (capture == this) capture = nullptr;
+    OnDestroy();
+    for (CWnd* child : m_children) child->WidgetDestroyed();
+    if (m_pRouter) m_pRouter->Detach();
+    m_pRouter = nullptr;
+    m_pWidget = nullptr;
+}
+
+void CWnd::RemoveChild(CWnd* child) { std::erase(m_children, child); }
+
+CWnd* CWnd::GetDlgItem(int id) const {
+    const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                    [id](const CWnd* child) { return child->m_nId == static_cast<UINT>(id); });
+    return found != m_children.end() ? *found : nullptr;
+}
+
+QPoint CWnd::ParentClientOrigin() const {
+    const QWidget* parentWidget = m_pParent ? m_pParent->GetChildParentWidget() : nullptr;
+    return parentWidget ? parentWidget->contentsRect().topLeft() : QPoint();
+}
+
+void CWnd::GetClientRect(RECT* rect) const {
+    const QSize size = GetWidget() ? GetWidget()->contentsRect().size() : QSize();
+    *rect = {0, 0, size.width(), size.height()};
+}
+
+void CWnd::GetWindowRect(RECT* rect) const {
+    const QWidget* widget = GetWidget();
+    if (!widget) {
+        *rect = {};
+        return;
+    }
+    const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
+    *rect = {topLeft.x(), topLeft.y(), topLeft.x() + widget->width(), topLeft.y() + widget->height()};
+}
+
+void CWnd::ScreenToClient(POINT* point) const {
+    const QWidget* widget = GetWidget();
+    if (!widget) return;
+    const QPoint client = widget->mapFromGlobal(QPoint(point->x, point->y)) - widget->contentsRect().topLeft();
+    *point = {client.x(), client.y()};
+}
+
+void CWnd::ScreenToClient(RECT* rect) const {
+    POINT topLeft{rect->left, rect->top};
+    ScreenToClient(&topLeft);
+    *rect = {topLeft.x, topLeft.y, topLeft.x + rect->right - rect->left, topLeft.y + rect->bottom - rect->top};
+}
+
+void CWnd::ClientToScreen(POINT* point) const {
+    const QWidget* widget = GetWidget();
+    if (!widget) return;
+    const QPoint screen = widget->mapToGlobal(QPoint(point->x, point->y) + widget->contentsRect().topLeft());
+    *point = {screen.x(), screen.y()};
+}
+
+void CWnd::MoveWindow(const RECT& rect, BOOL repaint) {
+    QWidget* widget = GetWidget();
+    if (!widget) return;
+    widget->setGeometry(ToQRect(rect).translated(ParentClientOrigin()));
+    if (repaint) Invalidate(TRUE);
+}
+
+BOOL CWnd::ShowWindow(int command) {
+    QWidget* widget = GetWidget();
+    if (!widget) return FALSE;
+    const BOOL wasVisible = widget->isVisible() ? TRUE : FALSE;
+    widget->setVisible(command != SW_HIDE);
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible() ? TRUE : FALSE; }
+
+void CWnd::SetWindowText(const QString& text) {
+    if (GetWidget()) GetWidget()->setWindowTitle(text);
+}
+
+QString CWnd::GetWindowText() const { return GetWidget() ? GetWidget()->windowTitle() : QString(); }
+
+void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
+
+void CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
+    QWidget* widget = GetWidget();
+    if (!widget) return;
+    const QRect client = widget->contentsRect();
+    const QRect area = rect ? ToQRect(*rect).translated(client.topLeft()).intersected(client) : client;
+    if (area.isEmpty()) return;
+    if (erase) m_bErasePending = true;
+    m_invalid += area;
+    widget->update(area);
+}
+
+void CWnd::UpdateWindow() {
+    QWidget* widget = GetWidget();
+    if (widget && widget->isVisible() && !m_invalid.isEmpty()) widget->repaint(m_invalid);
+}
+
+CWnd* CWnd::SetCapture() { return std::exchange(capture, this); }
+
+CWnd* CWnd::GetCapture() { return capture; }
+
+BOOL CWnd::ReleaseCapture() {
+    capture = nullptr;
+    return TRUE;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return PostMessageW(GetSafeHwnd(), message, wParam, lParam);
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT& /*cs*/) { return TRUE; }
+
+int CWnd::OnCreate(CREATESTRUCT* /*cs*/) { return 0; }
+
+BOOL CWnd::OnEraseBkgnd(CDC* dc) {
+    if (!GetWidget()) return FALSE;
+    const QColor window = GetWidget()->palette().color(QPalette::Window);
+    CBrush brush(RGB(static_cast<BYTE>(window.red()), static_cast<BYTE>(window.green()),
+                     static_cast<BYTE>(window.blue())));
+    RECT client;
+    GetClientRect(&client);
+    dc->FillRect(&client, &brush);
+    return TRUE;
+}
+
+BOOL CWnd::OnSetCursor(CWnd* /*wnd*/, UINT /*hitTest*/, UINT /*message*/) {
+    SetCursor(LoadStandardCursor(IDC_ARROW));
+    return FALSE;
+}
+
+BOOL CWnd::OnNotify(NMHDR* header, LRESULT* result) {
+    if (!header) return FALSE;
+    const auto found = m_notifyHandlers.find({header->code, static_cast<UINT>(header->idFrom)});
+    if (found == m_notifyHandlers.end()) return FALSE;
+    found->second(header, result);
+    return TRUE;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        LRESULT result = 0;
+        OnNotify(reinterpret_cast<NMHDR*>(lParam), &result);
+        return result;
+    }
+    const auto found = m_messageHandlers.find(message);
+    return found != m_messageHandlers.end() ? found->second(wParam, lParam) : 0;
+}
+
+QWidget* CWnd::CreateWidget(QWidget* parent) { return new WndBridge<QWidget>(this, parent); }
+
+void CWnd::MapMessage(UINT message, MessageHandler handler) { m_messageHandlers[message] = std::move(handler); }
+
+void CWnd::MapNotify(UINT code, UINT id, NotifyHandler handler) { m_notifyHandlers[{code, id}] = std::move(handler); }
+
+LRESULT CWnd::NotifyParent(UINT code, NMHDR* header) {
+    if (!m_pParent || !header) return 0;
+    header->hwndFrom = GetSafeHwnd();
+    header->idFrom = m_nId;
+    header->code = code;
+    return m_pParent->SendMessage(WM_NOTIFY, m_nId, reinterpret_cast<LPARAM>(header));
+}

@@ -1,0 +1,137 @@
+#pragma once
+// A window of the framework. It holds its widget as a window object holds its window
+// handle; a bridge widget turns Qt's events into the virtual handlers below. Messages and
+// notifications are dispatched through tables that each class fills in its constructor.
+
+#include "platform/mfc/PaletteBlitter.h"
+#include "platform/mfc/Point.h"
+#include "platform/mfc/Rect.h"
+#include "platform/mfc/WindowDefs.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+#include <utility>
+
+class CDC;
+class WndEventRouter;
+
+class CWnd {
+public:
+    CWnd() = default;
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // Creates the window: PreCreateWindow, the widget, then OnCreate (FALSE when it returns -1).
+    // The class name is not used; every window is of its C++ class.
+    virtual BOOL Create(const QString& className, const QString& windowName, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id);
+    // OnDestroy of the window and then of its children; the widgets go once the event that
+    // is running has been handled, so a window may destroy itself from its own handler.
+    virtual BOOL DestroyWindow();
+
+    // The window's widget; null before creation and after destruction.
+    QWidget* GetWidget() const { return m_pWidget.data(); }
+    HWND GetSafeHwnd() const { return m_pWidget.data(); }
+    UINT GetDlgCtrlID() const { return m_nId; }
+    DWORD GetStyle() const { return m_dwStyle; }
+    CWnd* GetParent() const { return m_pParent; }
+    // Notifications of control bars go to their owner; it is the parent unless set otherwise.
+    CWnd* GetOwner() const { return m_pOwner ? m_pOwner : m_pParent; }
+    void SetOwner(CWnd* owner) { m_pOwner = owner; }
+    // The child window with the id, or null.
+    CWnd* GetDlgItem(int id) const;
+
+    void GetClientRect(RECT* rect) const;
+    // In screen coordinates, border included.
+    void GetWindowRect(RECT* rect) const;
+    void ScreenToClient(RECT* rect) const;
+    void ScreenToClient(POINT* point) const;
+    void ClientToScreen(POINT* point) const;
+    // The rectangle is in the parent's client coordinates (screen coordinates for a top-level window).
+    void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    void SetWindowText(const QString& text);
+    QString GetWindowText() const;
+
+    // Marks the client area, or a part of it, for painting; erase asks for OnEraseBkgnd first.
+    void Invalidate(BOOL erase = TRUE);
+    void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
+    // Paints what is marked now instead of when the event loop comes to it.
+    void UpdateWindow();
+
+    // The mouse capture: the window that receives the mouse until it releases it.
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    static BOOL ReleaseCapture();
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queues the message for the window's thread; FALSE without a window.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // The buffer that pictures drawn through a palette are converted into, kept between paints.
+    PaletteBlitter& GetPaletteBlitter() { return m_blitter; }
+    // The part of the client area being painted while a paint is running; empty otherwise.
+    const QRect& GetPaintRect() const { return m_paintRect; }
+
+protected:
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    virtual int OnCreate(CREATESTRUCT* cs);
+    virtual void OnDestroy() {}
+    virtual void OnPaint() {}
+    // Fills the client area with the window colour.
+    virtual BOOL OnEraseBkgnd(CDC* dc);
+    // The arrow, unless a handler sets another cursor and returns TRUE.
+    virtual BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    virtual void OnLButtonDown(UINT /*flags*/, CPoint /*point*/) {}
+    virtual void OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
+    virtual void OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {}
+    virtual void OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
+    // Runs the notification table; TRUE when a handler took the notification.
+    virtual BOOL OnNotify(NMHDR* header, LRESULT* result);
+    // Notifications and the message table; 0 for a message nobody handles.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Makes the window's widget; frames and controls make theirs of another kind.
+    virtual QWidget* CreateWidget(QWidget* parent);
+    // Where the window's children put their widgets.
+    virtual QWidget* GetChildParentWidget() const { return GetWidget(); }
+
+    using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
+    using NotifyHandler = std::function<void(NMHDR*, LRESULT*)>;
+    // A later entry for the same message replaces the earlier one, so a derived class's wins.
+    void MapMessage(UINT message, MessageHandler handler);
+    void MapNotify(UINT code, UINT id, NotifyHandler handler);
+    // Sends a notification of this control to its parent.
+    LRESULT NotifyParent(UINT code, NMHDR* header);
+
+private:
+    friend class WndEventRouter;
+    void AddChild(CWnd* child) { m_children.push_back(child); }
+    void RemoveChild(CWnd* child);
+    // The widget is going (deleted by its parent, or by DestroyWindow).
+    void WidgetDestroyed();
+    // Where the parent's client area begins in its widget.
+    QPoint ParentClientOrigin() const;
+
+    QPointer<QWidget> m_pWidget;
+    QPointer<QWidget> m_pDyingWidget;
+    WndEventRouter* m_pRouter = nullptr;
+    CWnd* m_pParent = nullptr;
+    CWnd* m_pOwner = nullptr;
+    std::vector<CWnd*> m_children;
+    UINT m_nId = 0;
+    DWORD m_dwStyle = 0;
+    bool m_bErasePending = true;
+    QRegion m_invalid;
+    QRect m_paintRect;
+    PaletteBlitter m_blitter;
+    std::map<UINT, MessageHandler> m_messageHandlers;
+    std::map<std::pair<UINT, UINT>, NotifyHandler> m_notifyHandlers;
+};

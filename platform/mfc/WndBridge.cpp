@@ -1,0 +1,111 @@
+#include "platform/mfc/WndBridge.h"
+
+#include "platform/mfc/Cursor.h"
+#include "platform/mfc/PaintDC.h"
+#include "platform/mfc/Wnd.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+UINT KeyFlags(const QMouseEvent* event) {
+    UINT flags = 0;
+    if (event->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+    if (event->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+}  // namespace
+
+WndEventRouter::WndEventRouter(CWnd* wnd, bool routePaint) : m_pWnd(wnd), m_bRoutePaint(routePaint) {
+    wnd->m_pRouter = this;
+}
+
+void WndEventRouter::WidgetDestroyed() {
+    if (CWnd* wnd = m_pWnd) {
+        m_pWnd = nullptr;
+        wnd->WidgetDestroyed();
+    }
+}
+
+bool WndEventRouter::Route(QWidget* widget, QEvent* event) {
+    if (!m_pWnd) return false;
+    CWnd& wnd = *m_pWnd;
+    const QPoint origin = widget->contentsRect().topLeft();
+    const auto clientPoint = [&](const QMouseEvent* mouse) {
+        const QPoint point = mouse->position().toPoint() - origin;
+        return CPoint(point.x(), point.y());
+    };
+    const QEvent::Type type = event->type();
+    if (type == PostedMessageEvent::EventType()) {
+        const auto* message = static_cast<PostedMessageEvent*>(event);
+        wnd.WindowProc(message->message, message->wParam, message->lParam);
+        return true;
+    }
+    switch (type) {
+    case QEvent::Paint:
+        if (!m_bRoutePaint) return false;
+        Paint(widget, static_cast<QPaintEvent*>(event)->rect());
+        return true;
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
+        wnd.OnLButtonDown(KeyFlags(mouse), clientPoint(mouse));
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // While a window holds the capture the cursor stays as it is.
+        if (!CWnd::GetCapture()) SetCursorOver(widget);
+        if (m_pWnd) m_pWnd->OnMouseMove(KeyFlags(mouse), clientPoint(mouse));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
+        wnd.OnLButtonUp(KeyFlags(mouse), clientPoint(mouse));
+        return true;
+    }
+    case QEvent::Enter:
+        if (!CWnd::GetCapture()) SetCursorOver(widget);
+        return false;
+    case QEvent::Resize: {
+        const QSize client = widget->contentsRect().size();
+        wnd.m_bErasePending = true;
+        wnd.OnSize(SIZE_RESTORED, client.width(), client.height());
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void WndEventRouter::SetCursorOver(QWidget* widget) {
+    const CursorTargetScope target(widget);
+    m_pWnd->OnSetCursor(m_pWnd, HTCLIENT, WM_MOUSEMOVE);
+}
+
+void WndEventRouter::Paint(QWidget* widget, const QRect& rect) {
+    CWnd& wnd = *m_pWnd;
+    if (wnd.GetStyle() & WS_BORDER) {
+        QPainter border(widget);
+        border.setPen(Qt::black);
+        border.drawRect(widget->rect().adjusted(0, 0, -1, -1));
+    }
+    const QRect client = widget->contentsRect();
+    wnd.m_invalid = QRegion();
+    wnd.m_paintRect = rect.intersected(client).translated(-client.topLeft());
+    if (wnd.m_paintRect.isEmpty()) return;
+    if (wnd.m_bErasePending) {
+        wnd.m_bErasePending = false;
+        CPaintDC dc(&wnd);
+        wnd.OnEraseBkgnd(&dc);
+    }
+    wnd.OnPaint();
+    wnd.m_paintRect = QRect();
+}
