@@ -41,6 +41,10 @@ inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_COMMAND = 0x0111;
+
+constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
+constexpr WORD HIWORD(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 

@@ -206,7 +206,10 @@ BOOL CWnd::OnNotify(NMHDR* header, LRESULT* result) {
     return TRUE;
 }
 
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/) { return OnCmdMsg(LOWORD(wParam), nullptr); }
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) return OnCommand(wParam, lParam);
     if (message == WM_NOTIFY) {
         LRESULT result = 0;
         OnNotify(reinterpret_cast<NMHDR*>(lParam), &result);

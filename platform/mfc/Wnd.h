@@ -3,6 +3,7 @@
 // handle; a bridge widget turns Qt's events into the virtual handlers below. Messages and
 // notifications are dispatched through tables that each class fills in its constructor.
 
+#include "platform/mfc/CmdTarget.h"
 #include "platform/mfc/PaletteBlitter.h"
 #include "platform/mfc/Point.h"
 #include "platform/mfc/Rect.h"
@@ -21,7 +22,7 @@
 class CDC;
 class WndEventRouter;
 
-class CWnd {
+class CWnd : public CCmdTarget {
 public:
     CWnd() = default;
     virtual ~CWnd();
@@ -94,9 +95,12 @@ protected:
     virtual void OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
+    // A menu item, accelerator, button or posted command: LOWORD(wParam) is the command id.
+    // Runs it through OnCmdMsg; TRUE when some target handled it.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // Runs the notification table; TRUE when a handler took the notification.
     virtual BOOL OnNotify(NMHDR* header, LRESULT* result);
-    // Notifications and the message table; 0 for a message nobody handles.
+    // Commands, notifications and the message table; 0 for a message nobody handles.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Makes the window's widget; frames and controls make theirs of another kind.
     virtual QWidget* CreateWidget(QWidget* parent);
