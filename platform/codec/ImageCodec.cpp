@@ -1,6 +1,7 @@
 #include "platform/codec/ImageCodec.h"
 
 #include "platform/codec/BmpFormat.h"
+#include "platform/codec/DeviceStream.h"
 #include "platform/codec/GifFile.h"
 #include "platform/codec/PngFile.h"
 
@@ -32,23 +33,6 @@ enum EncoderValue : std::uint32_t {
 constexpr ImageEncoderInfo kEncoders[] = {
     {{kBmpEncoder}, "image/bmp"},   {{kPngEncoder}, "image/png"},   {{kGifEncoder}, "image/gif"},
     {{kJpegEncoder}, "image/jpeg"}, {{kTiffEncoder}, "image/tiff"},
-};
-
-class DeviceStream : public ByteStream {
-public:
-    explicit DeviceStream(QIODevice& device) : m_device(device) {}
-    std::int64_t Position() override { return m_device.pos(); }
-    std::int64_t Length() override { return m_device.size(); }
-    bool Seek(std::int64_t position) override { return m_device.seek(position); }
-    std::int64_t Read(void* data, std::int64_t count) override {
-        return m_device.read(static_cast<char*>(data), count);
-    }
-    bool Write(const void* data, std::int64_t count) override {
-        return m_device.write(static_cast<const char*>(data), count) == count;
-    }
-
-private:
-    QIODevice& m_device;
 };
 
 template <typename T>

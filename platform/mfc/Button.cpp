@@ -1,10 +1,62 @@
 #include "platform/mfc/Button.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QPushButton>
+
+bool CButton::IsKnownKind(DWORD style) {
+    switch (style & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+    case BS_AUTOCHECKBOX:
+    case BS_GROUPBOX:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int CButton::OnCreate(CREATESTRUCT* cs) {
-    static_cast<QGroupBox*>(GetWidget())->setTitle(cs->lpszName);
+    SetWindowText(cs->lpszName);
     return 0;
 }
 
-QWidget* CButton::CreateWidget(QWidget* parent) { return new QGroupBox(parent); }
+QWidget* CButton::CreateWidget(QWidget* parent) {
+    if (Kind() == BS_GROUPBOX) return new QGroupBox(parent);
+    QAbstractButton* button = nullptr;
+    if (Kind() == BS_AUTOCHECKBOX) {
+        button = new QCheckBox(parent);
+    } else {
+        auto* push = new QPushButton(parent);
+        push->setDefault(Kind() == BS_DEFPUSHBUTTON);
+        button = push;
+    }
+    QObject::connect(button, &QAbstractButton::clicked, button, [this] {
+        if (CWnd* parentWnd = GetParent()) {
+            parentWnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), BN_CLICKED),
+                                   reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        }
+    });
+    return button;
+}
+
+int CButton::GetCheck() const {
+    const auto* box = qobject_cast<const QCheckBox*>(GetWidget());
+    return box && box->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int check) {
+    if (auto* box = qobject_cast<QCheckBox*>(GetWidget())) box->setChecked(check == BST_CHECKED);
+}
+
+void CButton::SetWindowText(const QString& text) {
+    if (auto* group = qobject_cast<QGroupBox*>(GetWidget())) group->setTitle(text);
+    if (auto* button = qobject_cast<QAbstractButton*>(GetWidget())) button->setText(text);
+}
+
+QString CButton::GetWindowText() const {
+    if (const auto* group = qobject_cast<const QGroupBox*>(GetWidget())) return group->title();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(GetWidget())) return button->text();
+    return {};
+}

@@ -44,12 +44,17 @@ int CDC::SetStretchBltMode(int mode) { return std::exchange(m_nStretchMode, mode
 
 int CDC::StretchDIBits(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
                        int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
-    if (!m_pPainter || !m_pBlitter || !m_pPalette || !bits || !info || usage != DIB_PAL_COLORS || rop != SRCCOPY) {
+    if (!m_pPainter || !bits || !info || rop != SRCCOPY) return 0;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    if (header.biSize != sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB || header.biWidth <= 0 ||
+        header.biHeight <= 0) {
         return 0;
     }
-    const BITMAPINFOHEADER& header = info->bmiHeader;
-    if (header.biSize != sizeof(BITMAPINFOHEADER) || header.biBitCount != 8 || header.biCompression != BI_RGB ||
-        header.biWidth <= 0 || header.biHeight <= 0 || header.biClrUsed > 256) {
+    if (header.biBitCount == 24) {
+        return DrawRgbPicture(x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight,
+                              static_cast<const BYTE*>(bits), header);
+    }
+    if (!m_pBlitter || !m_pPalette || usage != DIB_PAL_COLORS || header.biBitCount != 8 || header.biClrUsed > 256) {
         return 0;
     }
     const auto* indices = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(info) + header.biSize);
@@ -64,6 +69,20 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int sourceX, int sou
     const QPainter::CompositionMode mode = m_pPainter->compositionMode();
     m_pPainter->setCompositionMode(QPainter::CompositionMode_Source);
     m_pPainter->drawImage(drawn.topLeft(), m_pBlitter->Buffer(), QRect(QPoint(0, 0), drawn.size()));
+    m_pPainter->setCompositionMode(mode);
+    return sourceHeight;
+}
+
+int CDC::DrawRgbPicture(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                        int sourceHeight, const BYTE* bits, const BITMAPINFOHEADER& header) {
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return 0;
+    const qsizetype stride = (qsizetype{header.biWidth} * 3 + 3) / 4 * 4;
+    // Read in place: row k of this view is the picture's row k from the bottom.
+    const QImage rows(bits, header.biWidth, header.biHeight, stride, QImage::Format_BGR888);
+    const QImage part = rows.copy(sourceX, sourceY, sourceWidth, sourceHeight).mirrored(false, true);
+    const QPainter::CompositionMode mode = m_pPainter->compositionMode();
+    m_pPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    m_pPainter->drawImage(QRect(x, y, width, height), part);
     m_pPainter->setCompositionMode(mode);
     return sourceHeight;
 }

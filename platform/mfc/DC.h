@@ -35,10 +35,11 @@ public:
     // The number of entries of the selected palette; nothing needs mapping.
     UINT RealizePalette();
     int SetStretchBltMode(int mode);
-    // Draws an 8-bit bottom-up picture whose colour table holds indices into the selected
-    // palette (DIB_PAL_COLORS), by the nearest pixel, converting only the part that is being
-    // painted. The source's y counts from its bottom line. The number of source lines, or 0
-    // when refused (no palette, another kind of picture or table).
+    // Draws a bottom-up picture by the nearest pixel: an 8-bit one whose colour table holds
+    // indices into the selected palette (DIB_PAL_COLORS), converting only the part that is
+    // being painted, or a 24-bit one (which has no table, so `usage` does not matter).
+    // The source's y counts from its bottom line. The number of source lines, or 0 when
+    // refused (an 8-bit picture without a palette, another kind of picture or table).
     int StretchDIBits(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
                       int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
@@ -62,6 +63,8 @@ protected:
     void Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, PaletteBlitter* blitter);
 
 private:
+    int DrawRgbPicture(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                       int sourceHeight, const BYTE* bits, const BITMAPINFOHEADER& header);
     void ApplyPenAndBrush();
     void ApplyRasterMode();
 

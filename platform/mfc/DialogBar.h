@@ -4,19 +4,15 @@
 // report to the bar, which passes on to its owner what it does not handle itself.
 
 #include "platform/mfc/ControlBar.h"
-
-#include <memory>
-#include <vector>
+#include "platform/mfc/DialogControls.h"
 
 class CDialogBar : public CControlBar {
 public:
-    ~CDialogBar() override;
-
     // Creates the bar and its controls, then sends it WM_INITDIALOG; FALSE when the template
     // is missing or has a control of a kind there is none of.
     BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT id);
 
 private:
     using CWnd::Create;
-    std::vector<std::unique_ptr<CWnd>> m_controls;
+    DialogControls m_controls;
 };

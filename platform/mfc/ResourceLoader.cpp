@@ -16,11 +16,17 @@ const QString kDialogTable = QStringLiteral(":/resources/dialogs.json");
 
 const std::map<QString, DWORD>& StyleNames() {
     static const std::map<QString, DWORD> names{
-        {QStringLiteral("WS_CHILD"), WS_CHILD},         {QStringLiteral("WS_VISIBLE"), WS_VISIBLE},
-        {QStringLiteral("WS_BORDER"), WS_BORDER},       {QStringLiteral("DS_SETFONT"), DS_SETFONT},
-        {QStringLiteral("BS_GROUPBOX"), BS_GROUPBOX},   {QStringLiteral("UDS_WRAP"), UDS_WRAP},
-        {QStringLiteral("UDS_ALIGNLEFT"), UDS_ALIGNLEFT}, {QStringLiteral("UDS_ARROWKEYS"), UDS_ARROWKEYS},
-        {QStringLiteral("UDS_HORZ"), UDS_HORZ},
+#define STYLE_NAME(name) {QStringLiteral(#name), name}
+        STYLE_NAME(WS_POPUP),        STYLE_NAME(WS_CHILD),        STYLE_NAME(WS_VISIBLE),
+        STYLE_NAME(WS_BORDER),       STYLE_NAME(WS_CAPTION),      STYLE_NAME(WS_SYSMENU),
+        STYLE_NAME(WS_GROUP),        STYLE_NAME(WS_TABSTOP),      STYLE_NAME(DS_SETFONT),
+        STYLE_NAME(DS_MODALFRAME),   STYLE_NAME(DS_FIXEDSYS),     STYLE_NAME(BS_PUSHBUTTON),
+        STYLE_NAME(BS_DEFPUSHBUTTON), STYLE_NAME(BS_AUTOCHECKBOX), STYLE_NAME(BS_GROUPBOX),
+        STYLE_NAME(SS_LEFT),         STYLE_NAME(SS_CENTER),       STYLE_NAME(SS_RIGHT),
+        STYLE_NAME(SS_BITMAP),       STYLE_NAME(SBS_HORZ),        STYLE_NAME(SBS_VERT),
+        STYLE_NAME(UDS_WRAP),        STYLE_NAME(UDS_ALIGNLEFT),   STYLE_NAME(UDS_ARROWKEYS),
+        STYLE_NAME(UDS_HORZ),
+#undef STYLE_NAME
     };
     return names;
 }

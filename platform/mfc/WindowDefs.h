@@ -10,11 +10,37 @@ class CWnd;
 
 using UINT_PTR = std::uintptr_t;
 
+inline constexpr DWORD WS_POPUP = 0x80000000;
 inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_DLGFRAME = 0x00400000;
+inline constexpr DWORD WS_CAPTION = WS_BORDER | WS_DLGFRAME;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD DS_FIXEDSYS = 0x00000008;
 inline constexpr DWORD DS_SETFONT = 0x00000040;
+inline constexpr DWORD DS_MODALFRAME = 0x00000080;
+
+// Button kinds (the low four bits of a button's style).
+inline constexpr DWORD BS_PUSHBUTTON = 0x00000000;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
+inline constexpr DWORD BS_CHECKBOX = 0x00000002;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x00000003;
 inline constexpr DWORD BS_GROUPBOX = 0x00000007;
+inline constexpr DWORD BS_TYPEMASK = 0x0000000F;
+
+// Static control kinds (the low five bits of its style).
+inline constexpr DWORD SS_LEFT = 0x00000000;
+inline constexpr DWORD SS_CENTER = 0x00000001;
+inline constexpr DWORD SS_RIGHT = 0x00000002;
+inline constexpr DWORD SS_BITMAP = 0x0000000E;
+inline constexpr DWORD SS_TYPEMASK = 0x0000001F;
+
+// Scroll bar controls: horizontal unless SBS_VERT.
+inline constexpr DWORD SBS_HORZ = 0x00000000;
+inline constexpr DWORD SBS_VERT = 0x00000001;
 
 // Up-down control styles.
 inline constexpr DWORD UDS_WRAP = 0x0001;
@@ -42,11 +68,43 @@ inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
 
 constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
 constexpr WORD HIWORD(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16); }
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+
+// Dialog results and the ids of the standard dialog buttons.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDHELP = 9;
+
+// A button's click, as the high word of its WM_COMMAND; a check box's state.
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr int BST_UNCHECKED = 0;
+inline constexpr int BST_CHECKED = 1;
+
+// What a scroll bar reports in the low word of WM_HSCROLL and WM_VSCROLL; the position
+// travels in the high word with the two thumb codes. The LEFT and RIGHT names of a
+// horizontal bar have the values of UP and DOWN.
+inline constexpr UINT SB_LINEUP = 0;
+inline constexpr UINT SB_LINELEFT = 0;
+inline constexpr UINT SB_LINEDOWN = 1;
+inline constexpr UINT SB_LINERIGHT = 1;
+inline constexpr UINT SB_PAGEUP = 2;
+inline constexpr UINT SB_PAGELEFT = 2;
+inline constexpr UINT SB_PAGEDOWN = 3;
+inline constexpr UINT SB_PAGERIGHT = 3;
+inline constexpr UINT SB_THUMBPOSITION = 4;
+inline constexpr UINT SB_THUMBTRACK = 5;
+inline constexpr UINT SB_TOP = 6;
+inline constexpr UINT SB_LEFT = 6;
+inline constexpr UINT SB_BOTTOM = 7;
+inline constexpr UINT SB_RIGHT = 7;
+inline constexpr UINT SB_ENDSCROLL = 8;
 
 inline constexpr UINT HTCLIENT = 1;
 inline constexpr UINT SIZE_RESTORED = 0;

@@ -3,6 +3,8 @@
 #include "platform/mfc/Brush.h"
 #include "platform/mfc/Cursor.h"
 #include "platform/mfc/DC.h"
+#include "platform/mfc/Button.h"
+#include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/WndBridge.h"
 
 #include <QColor>
@@ -43,7 +45,7 @@ BOOL CWnd::Create(const QString& /*className*/, const QString& windowName, DWORD
     QWidget* widget = CreateWidget(parentWidget);
     m_pWidget = widget;
     if (m_pParent) m_pParent->AddChild(this);
-    if (m_dwStyle & WS_BORDER) widget->setContentsMargins(1, 1, 1, 1);
+    if (HasBorder()) widget->setContentsMargins(1, 1, 1, 1);
     widget->setGeometry(QRect(cs.x, cs.y, cs.cx, cs.cy).translated(ParentClientOrigin()));
     widget->setWindowTitle(cs.lpszName);
     if (OnCreate(&cs) == -1) {
@@ -145,6 +147,19 @@ void CWnd::SetWindowText(const QString& text) {
 
 QString CWnd::GetWindowText() const { return GetWidget() ? GetWidget()->windowTitle() : QString(); }
 
+void CWnd::SetDlgItemText(int id, const QString& text) {
+    if (CWnd* item = GetDlgItem(id)) item->SetWindowText(text);
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+    const auto* button = dynamic_cast<const CButton*>(GetDlgItem(id));
+    return button ? static_cast<UINT>(button->GetCheck()) : BST_UNCHECKED;
+}
+
+void CWnd::CheckDlgButton(int id, UINT check) {
+    if (auto* button = dynamic_cast<CButton*>(GetDlgItem(id))) button->SetCheck(static_cast<int>(check));
+}
+
 void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
 
 void CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
@@ -210,6 +225,18 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/) { return OnCmdMsg(LOWORD(
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) return OnCommand(wParam, lParam);
+    if (message == WM_HSCROLL || message == WM_VSCROLL) {
+        const auto found = std::find_if(m_children.begin(), m_children.end(), [lParam](const CWnd* child) {
+            return reinterpret_cast<LPARAM>(child->GetSafeHwnd()) == lParam;
+        });
+        auto* bar = found != m_children.end() ? dynamic_cast<CScrollBar*>(*found) : nullptr;
+        if (message == WM_HSCROLL) {
+            OnHScroll(LOWORD(wParam), HIWORD(wParam), bar);
+        } else {
+            OnVScroll(LOWORD(wParam), HIWORD(wParam), bar);
+        }
+        return 0;
+    }
     if (message == WM_NOTIFY) {
         LRESULT result = 0;
         OnNotify(reinterpret_cast<NMHDR*>(lParam), &result);

@@ -20,6 +20,7 @@
 #include <utility>
 
 class CDC;
+class CScrollBar;
 class WndEventRouter;
 
 class CWnd : public CCmdTarget {
@@ -42,6 +43,9 @@ public:
     HWND GetSafeHwnd() const { return m_pWidget.data(); }
     UINT GetDlgCtrlID() const { return m_nId; }
     DWORD GetStyle() const { return m_dwStyle; }
+    // A window with WS_BORDER has a one-pixel black border outside its client area; the
+    // frame of a window with a caption (which includes WS_BORDER) is the desktop's.
+    bool HasBorder() const { return (m_dwStyle & WS_CAPTION) == WS_BORDER; }
     CWnd* GetParent() const { return m_pParent; }
     // Notifications of control bars go to their owner; it is the parent unless set otherwise.
     CWnd* GetOwner() const { return m_pOwner ? m_pOwner : m_pParent; }
@@ -59,8 +63,14 @@ public:
     void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
-    void SetWindowText(const QString& text);
-    QString GetWindowText() const;
+    // A window's title; a control's text.
+    virtual void SetWindowText(const QString& text);
+    virtual QString GetWindowText() const;
+    // The text of the child control with the id; nothing when there is none.
+    void SetDlgItemText(int id, const QString& text);
+    // The state of the check box with the id: BST_CHECKED or BST_UNCHECKED (also when there is none).
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckDlgButton(int id, UINT check);
 
     // Marks the client area, or a part of it, for painting; erase asks for OnEraseBkgnd first.
     void Invalidate(BOOL erase = TRUE);
@@ -95,12 +105,16 @@ protected:
     virtual void OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
+    // A scroll bar control of this window reports an action: its SB_ code, the position of
+    // the two thumb codes, and the bar.
+    virtual void OnHScroll(UINT /*code*/, UINT /*position*/, CScrollBar* /*bar*/) {}
+    virtual void OnVScroll(UINT /*code*/, UINT /*position*/, CScrollBar* /*bar*/) {}
     // A menu item, accelerator, button or posted command: LOWORD(wParam) is the command id.
     // Runs it through OnCmdMsg; TRUE when some target handled it.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // Runs the notification table; TRUE when a handler took the notification.
     virtual BOOL OnNotify(NMHDR* header, LRESULT* result);
-    // Commands, notifications and the message table; 0 for a message nobody handles.
+    // Commands, notifications, scroll bars and the message table; 0 for a message nobody handles.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Makes the window's widget; frames and controls make theirs of another kind.
     virtual QWidget* CreateWidget(QWidget* parent);

@@ -92,7 +92,7 @@ void WndEventRouter::SetCursorOver(QWidget* widget) {
 
 void WndEventRouter::Paint(QWidget* widget, const QRect& rect) {
     CWnd& wnd = *m_pWnd;
-    if (wnd.GetStyle() & WS_BORDER) {
+    if (wnd.HasBorder()) {
         QPainter border(widget);
         border.setPen(Qt::black);
         border.drawRect(widget->rect().adjusted(0, 0, -1, -1));

@@ -62,8 +62,8 @@ TEST(DC, RefusesWhatItCannotDrawThroughAPalette) {
     IndexedPicture picture;
     IndexedPicture topDown;
     topDown.info.header.biHeight = -2;
-    IndexedPicture deep;
-    deep.info.header.biBitCount = 24;
+    IndexedPicture highColour;
+    highColour.info.header.biBitCount = 16;
 
     CDC dc(&image);
     EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 0, 4, 2, picture.bits, picture.Info(), DIB_PAL_COLORS, SRCCOPY), 0)
@@ -71,8 +71,28 @@ TEST(DC, RefusesWhatItCannotDrawThroughAPalette) {
     dc.SelectPalette(&palette, FALSE);
     EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 0, 4, 2, picture.bits, picture.Info(), DIB_RGB_COLORS, SRCCOPY), 0);
     EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 0, 4, 2, topDown.bits, topDown.Info(), DIB_PAL_COLORS, SRCCOPY), 0);
-    EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 0, 4, 2, deep.bits, deep.Info(), DIB_PAL_COLORS, SRCCOPY), 0);
+    EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 0, 4, 2, highColour.bits, highColour.Info(), DIB_PAL_COLORS, SRCCOPY),
+              0);
     EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 0, 4, 2, nullptr, picture.Info(), DIB_PAL_COLORS, SRCCOPY), 0);
+}
+
+TEST(DC, DrawsRgbPicturesBottomUpWithoutAPalette) {
+    // 3 x 2, blue, green, red a pixel, rows padded to 12 bytes; the bottom row first.
+    const BYTE bits[24] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
+    BITMAPINFO info{};
+    info.bmiHeader = {40, 3, 2, 1, 24, BI_RGB, 24, 0, 0, 0, 0};
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        CDC dc(&image);
+        // The usage names a colour table, which a 24-bit picture does not have.
+        EXPECT_EQ(dc.StretchDIBits(0, 0, 3, 2, 0, 0, 3, 2, bits, &info, DIB_PAL_COLORS, SRCCOPY), 2);
+    }
+    EXPECT_EQ(image.pixel(0, 1), qRgb(3, 2, 1));
+    EXPECT_EQ(image.pixel(2, 1), qRgb(9, 8, 7));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(12, 11, 10));
+    EXPECT_EQ(image.pixel(2, 0), qRgb(18, 17, 16));
+    EXPECT_EQ(image.pixel(3, 0), qRgb(255, 255, 255)) << "nothing drawn beyond the picture";
 }
 
 TEST(DC, AnInvertingOutlineDrawnTwiceLeavesThePictureAsItWas) {

@@ -1,0 +1,62 @@
+#include "platform/mfc/DialogControls.h"
+
+#include "platform/mfc/Button.h"
+#include "platform/mfc/ScreenMetrics.h"
+#include "platform/mfc/ScrollBar.h"
+#include "platform/mfc/SpinButtonCtrl.h"
+#include "platform/mfc/Static.h"
+
+namespace {
+
+bool IsClass(const DialogControlTemplate& control, const char* name) {
+    return control.className.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The control of a template's class; null for a kind there is none of.
+std::unique_ptr<CWnd> MakeControl(const DialogControlTemplate& control) {
+    if (IsClass(control, "msctls_updown32")) return std::make_unique<CSpinButtonCtrl>();
+    if (IsClass(control, "scrollbar")) return std::make_unique<CScrollBar>();
+    if (IsClass(control, "button") && CButton::IsKnownKind(control.style)) return std::make_unique<CButton>();
+    if (IsClass(control, "static") && CStatic::IsKnownKind(control.style)) return std::make_unique<CStatic>();
+    return nullptr;
+}
+
+}  // namespace
+
+DialogControls::~DialogControls() {
+    // The controls go first, while the window they belong to still exists.
+    m_controls.clear();
+}
+
+bool DialogControls::Make(const DialogTemplate& dialog) {
+    std::vector<std::unique_ptr<CWnd>> controls;
+    for (const DialogControlTemplate& control : dialog.controls) {
+        controls.push_back(MakeControl(control));
+        if (!controls.back()) {
+            qWarning("Dialog %u: control %u is of the unknown kind \"%s\" (style 0x%x)", dialog.id, control.id,
+                     qPrintable(control.className), control.style);
+            return false;
+        }
+    }
+    m_controls = std::move(controls);
+    return true;
+}
+
+bool DialogControls::Create(CWnd* parent, const DialogTemplate& dialog) {
+    if (m_controls.size() != dialog.controls.size()) return false;
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const DialogControlTemplate& control = dialog.controls[i];
+        if (!m_controls[i]->Create(control.className, control.text, control.style, ToPixels(control.rect), parent,
+                                   control.id)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+RECT DialogControls::ToPixels(const RECT& dialogUnits) {
+    const ScreenMetrics& metrics = ScreenMetrics::Current();
+    const POINT topLeft = metrics.DialogUnitsToPixels({dialogUnits.left, dialogUnits.top});
+    const POINT bottomRight = metrics.DialogUnitsToPixels({dialogUnits.right, dialogUnits.bottom});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
