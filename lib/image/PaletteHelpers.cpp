@@ -49,3 +49,12 @@ GlobalBlock CreateWebSafePalette() {
     }
     return block;
 }
+
+LOGPALETTE GreyRampPalette() {
+    LOGPALETTE palette{kPaletteVersion, kMaxPaletteEntries, {}};
+    for (int i = 0; i < kMaxPaletteEntries; ++i) {
+        const auto grey = static_cast<BYTE>(i);
+        palette.palPalEntry[i] = {grey, grey, grey, PC_RESERVED};
+    }
+    return palette;
+}

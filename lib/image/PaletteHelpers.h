@@ -13,6 +13,9 @@ int NearestPaletteIndex(const LOGPALETTE* palette, const BYTE color[3]);
 // included) are equal. With n = 0: the counts, versions and all entries are equal.
 int PalettesEqual(const LOGPALETTE* a, const LOGPALETTE* b, int n);
 
+// The grey ramp: 256 entries (i, i, i, PC_RESERVED), the palette of pictures that have no colours yet.
+LOGPALETTE GreyRampPalette();
+
 // A 216-entry palette of the six levels 0, 51, ... 255 per channel, red varying slowest and
 // blue fastest; an empty block when memory runs out.
 GlobalBlock CreateWebSafePalette();

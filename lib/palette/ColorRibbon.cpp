@@ -1,6 +1,7 @@
 #include "lib/palette/ColorRibbon.h"
 
 #include "lib/image/PackedDib.h"
+#include "lib/image/PaletteHelpers.h"
 #include "platform/mfc/Cursor.h"
 #include "platform/mfc/PaintDC.h"
 
@@ -8,13 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-CColorRibbon::CColorRibbon() {
-    m_logPalette.palVersion = kPaletteVersion;
-    m_logPalette.palNumEntries = kMaxPaletteEntries;
-    for (int i = 0; i < kMaxPaletteEntries; ++i) {
-        const auto grey = static_cast<BYTE>(i);
-        m_logPalette.palPalEntry[i] = {grey, grey, grey, PC_RESERVED};
-    }
+CColorRibbon::CColorRibbon() : m_logPalette(GreyRampPalette()) {
     m_pPalette = std::make_unique<CPalette>();
     m_pPalette->CreatePalette(&m_logPalette);
 }

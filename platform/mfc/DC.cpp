@@ -29,6 +29,7 @@ void CDC::Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, Palett
     painter->translate(origin);
     m_pPainter = std::move(painter);
     m_deviceBounds = bounds;
+    m_deviceOrigin = origin;
     m_pBlitter = blitter;
     ApplyPenAndBrush();
     ApplyRasterMode();
@@ -85,6 +86,32 @@ int CDC::DrawRgbPicture(int x, int y, int width, int height, int sourceX, int so
     m_pPainter->drawImage(QRect(x, y, width, height), part);
     m_pPainter->setCompositionMode(mode);
     return sourceHeight;
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+    const CPoint previous = std::exchange(m_viewportOrg, CPoint(x, y));
+    if (m_pPainter) m_pPainter->setWorldTransform(QTransform::fromTranslate(m_deviceOrigin.x() + x, m_deviceOrigin.y() + y));
+    return previous;
+}
+
+void CDC::DPtoLP(POINT* points, int count) const {
+    for (int i = 0; points && i < count; ++i) points[i] = {points[i].x - m_viewportOrg.x, points[i].y - m_viewportOrg.y};
+}
+
+void CDC::DPtoLP(RECT* rect) const {
+    if (!rect) return;
+    *rect = {rect->left - m_viewportOrg.x, rect->top - m_viewportOrg.y, rect->right - m_viewportOrg.x,
+             rect->bottom - m_viewportOrg.y};
+}
+
+void CDC::LPtoDP(POINT* points, int count) const {
+    for (int i = 0; points && i < count; ++i) points[i] = {points[i].x + m_viewportOrg.x, points[i].y + m_viewportOrg.y};
+}
+
+void CDC::LPtoDP(RECT* rect) const {
+    if (!rect) return;
+    *rect = {rect->left + m_viewportOrg.x, rect->top + m_viewportOrg.y, rect->right + m_viewportOrg.x,
+             rect->bottom + m_viewportOrg.y};
 }
 
 CPen* CDC::SelectObject(CPen* pen) {

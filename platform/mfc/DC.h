@@ -43,6 +43,15 @@ public:
     int StretchDIBits(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
                       int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
+    // Where logical (0, 0) lies in the window's client area; returns the previous origin.
+    CPoint SetViewportOrg(int x, int y);
+    CPoint GetViewportOrg() const { return m_viewportOrg; }
+    // Client (device) coordinates to logical ones and back.
+    void DPtoLP(POINT* points, int count = 1) const;
+    void DPtoLP(RECT* rect) const;
+    void LPtoDP(POINT* points, int count = 1) const;
+    void LPtoDP(RECT* rect) const;
+
     CPen* SelectObject(CPen* pen);
     CBrush* SelectObject(CBrush* brush);
     // R2_COPYPEN or R2_NOT (lines and shapes invert what lies under them); returns the old mode.
@@ -72,6 +81,8 @@ private:
     std::unique_ptr<PaletteBlitter> m_pOwnBlitter;
     PaletteBlitter* m_pBlitter = nullptr;
     QRect m_deviceBounds;
+    QPoint m_deviceOrigin;
+    CPoint m_viewportOrg;
     CPalette* m_pPalette = nullptr;
     CPen* m_pPen = CPen::Stock(BLACK_PEN);
     CBrush* m_pBrush = CBrush::Stock(WHITE_BRUSH);

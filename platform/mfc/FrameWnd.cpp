@@ -1,12 +1,33 @@
 #include "platform/mfc/FrameWnd.h"
 
+#include "platform/mfc/CommandIds.h"
+#include "platform/mfc/Document.h"
+#include "platform/mfc/View.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/mfc/WndBridge.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLayout>
 
 #include <algorithm>
 
 namespace {
+
+// The frame's window: the user's close becomes WM_CLOSE, which the frame may refuse.
+class FrameBridge : public WndBridge<QMainWindow> {
+public:
+    FrameBridge(CFrameWnd* frame, QWidget* parent) : WndBridge<QMainWindow>(frame, parent, false), m_pFrame(frame) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (m_pFrame->GetWidget() == this) m_pFrame->SendMessage(WM_CLOSE);
+    }
+
+private:
+    CFrameWnd* m_pFrame;
+};
 
 bool IsHorizontal(Qt::ToolBarArea area) { return area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea; }
 
@@ -14,6 +35,8 @@ bool IsHorizontal(Qt::ToolBarArea area) { return area == Qt::TopToolBarArea || a
 QRect ScreenRect(const QToolBar* host) { return QRect(host->mapToGlobal(QPoint(0, 0)), host->size()); }
 
 }  // namespace
+
+CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd() {
     for (auto& [area, rows] : m_rows) {
@@ -23,7 +46,81 @@ CFrameWnd::~CFrameWnd() {
     }
 }
 
-QWidget* CFrameWnd::CreateWidget(QWidget* parent) { return new WndBridge<QMainWindow>(this, parent, false); }
+QWidget* CFrameWnd::CreateWidget(QWidget* parent) { return new FrameBridge(this, parent); }
+
+BOOL CFrameWnd::LoadFrame(UINT /*resourceId*/, DWORD style, CWnd* parent, CCreateContext* context) {
+    const CWinApp* app = AfxGetApp();
+    m_pCreateContext = context;
+    const BOOL created = Create({}, app ? app->m_pszAppName : QString(), style, {0, 0, 640, 480}, parent, 0);
+    m_pCreateContext = nullptr;
+    return created;
+}
+
+int CFrameWnd::OnCreate(CREATESTRUCT* cs) {
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    if (m_pCreateContext && !CreateView(m_pCreateContext, AFX_IDW_PANE_FIRST)) return -1;
+    return 0;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
+    if (!context || !context->m_pNewViewClass || !MainWindow()) return nullptr;
+    std::unique_ptr<CView> view(context->m_pNewViewClass());
+    if (!view) return nullptr;
+    if (context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(view.get());
+    if (!view->Create({}, {}, WS_CHILD | WS_VISIBLE, {0, 0, 0, 0}, this, id)) return nullptr;
+    MainWindow()->setCentralWidget(view->GetWidget());
+    m_pView = std::move(view);
+    if (!m_pActiveView) m_pActiveView = m_pView.get();
+    return m_pView.get();
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const { return m_pActiveView ? m_pActiveView->GetDocument() : nullptr; }
+
+void CFrameWnd::InitialUpdateFrame(CDocument* document) {
+    if (!m_pActiveView) m_pActiveView = m_pView.get();
+    if (m_pView && m_pView->GetDocument() == document) m_pView->OnInitialUpdate();
+    OnUpdateFrameTitle();
+}
+
+void CFrameWnd::OnUpdateFrameTitle() {
+    const CWinApp* app = AfxGetApp();
+    const QString program = app ? app->m_pszAppName : QString();
+    const CDocument* document = GetActiveDocument();
+    SetWindowText(document && !document->GetTitle().isEmpty() ? document->GetTitle() + QStringLiteral(" - ") + program
+                                                               : program);
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui) {
+    if (m_pActiveView && m_pActiveView->OnCmdMsg(id, ui)) return TRUE;
+    if (CDocument* document = GetActiveDocument(); document && document->OnCmdMsg(id, ui)) return TRUE;
+    if (CWnd::OnCmdMsg(id, ui)) return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, ui);
+}
+
+BOOL CFrameWnd::IsZoomed() const { return GetWidget() && GetWidget()->isMaximized() ? TRUE : FALSE; }
+
+RECT CFrameWnd::GetNormalRect() const {
+    const QWidget* widget = GetWidget();
+    if (!widget) return {};
+    const QRect normal = widget->isMaximized() || widget->isMinimized() || widget->isFullScreen()
+                             ? widget->normalGeometry()
+                             : widget->geometry();
+    return {normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()};
+}
+
+void CFrameWnd::OnClose() {
+    if (CDocument* document = GetActiveDocument(); document && !document->CanCloseFrame(this)) return;
+    DestroyWindow();
+}
+
+void CFrameWnd::OnDestroy() {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        QCoreApplication::quit();
+    }
+}
 
 void CFrameWnd::AddControlBar(CControlBar* bar) {
     bar->m_pDockSite = this;

@@ -2,16 +2,42 @@
 // A frame window: a main window whose control bars dock in rows along its sides.
 
 #include "platform/mfc/ControlBar.h"
+#include "platform/mfc/SingleDocTemplate.h"
 #include "platform/mfc/Wnd.h"
 
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 #include <vector>
+
+class CDocument;
+class CView;
 
 class CFrameWnd : public CWnd {
 public:
+    CFrameWnd();
     ~CFrameWnd() override;
+
+    // Creates the frame, hidden, titled after the program; with a context its OnCreate
+    // makes the view of the context's document.
+    BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context);
+    // The view made for the context, as the frame's client area; null when it could not be made.
+    CView* CreateView(CCreateContext* context, UINT id);
+    CView* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CView* view) { m_pActiveView = view; }
+    // The active view's document.
+    CDocument* GetActiveDocument() const;
+    // The document is ready: the views' initial update, and the title.
+    void InitialUpdateFrame(CDocument* document);
+    // "<document title> - <program>".
+    virtual void OnUpdateFrameTitle();
+    // Commands go to the active view, its document, the frame and the application, in that order.
+    BOOL OnCmdMsg(UINT id, CCmdUI* ui) override;
+    // Whether the window is maximized.
+    BOOL IsZoomed() const;
+    // The window's rectangle when it is neither maximized nor minimized, in screen coordinates.
+    RECT GetNormalRect() const;
 
     // The sides that bars may be docked to (CBRS_ALIGN_*).
     void EnableDocking(DWORD sides) { m_dwDockSides = sides & CBRS_ALIGN_ANY; }
@@ -25,6 +51,11 @@ public:
     void RecalcLayout(BOOL notify = TRUE);
 
 protected:
+    // Makes the view when the frame was loaded with a context; -1 when it cannot be made.
+    int OnCreate(CREATESTRUCT* cs) override;
+    // Closing asks the document first; the frame then goes, and with the main window the program.
+    void OnClose() override;
+    void OnDestroy() override;
     QWidget* CreateWidget(QWidget* parent) override;
 
 private:
@@ -40,4 +71,7 @@ private:
 
     DWORD m_dwDockSides = 0;
     std::map<Qt::ToolBarArea, std::vector<Row>> m_rows;
+    CCreateContext* m_pCreateContext = nullptr;
+    std::unique_ptr<CView> m_pView;
+    CView* m_pActiveView = nullptr;
 };

@@ -66,6 +66,7 @@ inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
 
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_HSCROLL = 0x0114;
@@ -118,7 +119,19 @@ inline constexpr UINT MK_MBUTTON = 0x0010;
 
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
+
+// Message box buttons and icons, and the answers of message boxes beside IDOK and IDCANCEL.
+inline constexpr UINT MB_OK = 0x00;
+inline constexpr UINT MB_YESNOCANCEL = 0x03;
+inline constexpr UINT MB_YESNO = 0x04;
+inline constexpr UINT MB_ICONERROR = 0x10;
+inline constexpr UINT MB_ICONQUESTION = 0x20;
+inline constexpr UINT MB_ICONWARNING = 0x30;
+inline constexpr UINT MB_ICONINFORMATION = 0x40;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 
 // What a window is created with; PreCreateWindow may change it.
 struct CREATESTRUCT {

@@ -135,7 +135,13 @@ BOOL CWnd::ShowWindow(int command) {
     QWidget* widget = GetWidget();
     if (!widget) return FALSE;
     const BOOL wasVisible = widget->isVisible() ? TRUE : FALSE;
-    widget->setVisible(command != SW_HIDE);
+    if (command == SW_SHOWMAXIMIZED && widget->isWindow()) {
+        widget->showMaximized();
+    } else if (command == SW_SHOWNORMAL && widget->isWindow()) {
+        widget->showNormal();
+    } else {
+        widget->setVisible(command != SW_HIDE);
+    }
     return wasVisible;
 }
 
@@ -243,7 +249,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     const auto found = m_messageHandlers.find(message);
-    return found != m_messageHandlers.end() ? found->second(wParam, lParam) : 0;
+    if (found != m_messageHandlers.end()) return found->second(wParam, lParam);
+    if (message == WM_CLOSE) OnClose();
+    return 0;
 }
 
 QWidget* CWnd::CreateWidget(QWidget* parent) { return new WndBridge<QWidget>(this, parent); }

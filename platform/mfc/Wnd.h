@@ -61,6 +61,7 @@ public:
     void ClientToScreen(POINT* point) const;
     // The rectangle is in the parent's client coordinates (screen coordinates for a top-level window).
     void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    // SW_HIDE, SW_SHOW, SW_SHOWNORMAL (a window also leaves the maximized state), SW_SHOWMAXIMIZED.
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
     // A window's title; a control's text.
@@ -96,6 +97,8 @@ protected:
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual int OnCreate(CREATESTRUCT* cs);
     virtual void OnDestroy() {}
+    // WM_CLOSE: destroys the window.
+    virtual void OnClose() { DestroyWindow(); }
     virtual void OnPaint() {}
     // Fills the client area with the window colour.
     virtual BOOL OnEraseBkgnd(CDC* dc);

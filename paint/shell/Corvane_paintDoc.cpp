@@ -1,0 +1,334 @@
+#include "paint/shell/Corvane_paintDoc.h"
+
+#include "lib/image/ImageFiles.h"
+#include "lib/image/PackedDib.h"
+#include "lib/image/PaletteHelpers.h"
+#include "lib/system/RegistryHelpers.h"
+#include "lib/system/SampleData.h"
+#include "paint/shell/Corvane_paintApp.h"
+#include "paint/shell/MainFrame.h"
+#include "paint/shell/ShellConstants.h"
+#include "platform/mfc/CommandIds.h"
+#include "platform/mfc/FileDialog.h"
+#include "platform/mfc/MessageBox.h"
+#include "platform/mfc/ScreenMetrics.h"
+#include "platform/mfc/WaitCursor.h"
+#include "platform/mfc/WinApp.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Room for any folder the file system allows, not only for 260 characters.
+constexpr std::size_t kFolderChars = 4096;
+constexpr DWORD kDefaultFileNewDpi = 150;
+
+const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
+
+// The program's main frame; null while the first document is being made.
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+std::optional<DWORD> ReadSetting(const wchar_t* name) {
+    DWORD value = 0;
+    if (RegReadDword(HKEY_CURRENT_USER, SettingsKey(), name, &value) != ERROR_SUCCESS) return std::nullopt;
+    return value;
+}
+
+// A stored side of a new picture, kept within what the image properties accept.
+LONG StoredSide(const wchar_t* name, LONG screenSide) {
+    const std::optional<DWORD> stored = ReadSetting(name);
+    if (!stored) return screenSide;
+    return static_cast<LONG>(std::clamp<DWORD>(*stored, kMinNewImageSide, kMaxNewImageSide));
+}
+
+// The save format of a name: 2 GIF, 1 PNG, 0 BMP; nothing for a kind the program cannot write.
+std::optional<int> SaveFormatOf(const std::filesystem::path& path) {
+    const QString extension = QString::fromStdString(path.extension().string()).toLower();
+    if (extension == QStringLiteral(".gif")) return 2;
+    if (extension == QStringLiteral(".png")) return 1;
+    if (extension == QStringLiteral(".bmp")) return 0;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ReadWorkFolder() {
+    std::vector<wchar_t> folder(kFolderChars);
+    if (RegReadString(HKEY_CURRENT_USER, SettingsKey(), L"work_folder", folder.data(),
+                      static_cast<DWORD>(folder.size() * sizeof(wchar_t))) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(QString::fromWCharArray(folder.data()).toStdString());
+}
+
+std::filesystem::path InitialDialogFolder() {
+    const std::optional<std::filesystem::path> workFolder = ReadWorkFolder();
+    if (!workFolder) return GetCorvaneDocumentsFolder();
+    std::error_code error;
+    return std::filesystem::is_directory(*workFolder, error) ? *workFolder : std::filesystem::path();
+}
+
+CCorvane_paintDoc::CCorvane_paintDoc() : m_basePalette(GreyRampPalette()) {
+    MapCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+    MapCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+}
+
+CCorvane_paintDoc::~CCorvane_paintDoc() {
+    // The last program attached saves the shared block as it leaves.
+    if (m_pShare) m_pShare->Disconnect();
+    m_pShare.reset();
+    m_pUndo.reset();
+    DeleteContents();
+}
+
+void CCorvane_paintDoc::DeleteContents() {
+    m_pImage.reset();
+    m_pPalette.reset();
+}
+
+BOOL CCorvane_paintDoc::OnNewDocument() {
+    CMainFrame* frame = MainFrame();
+    if (!CDocument::OnNewDocument()) return FALSE;
+    if (!m_pPalette) {
+        m_pPalette = std::make_unique<CPalette>();
+        m_pPalette->CreatePalette(&m_basePalette);
+    }
+    if (!m_pShare) {
+        m_nSeenChangeCount = 0;
+        auto share = std::make_unique<CPaletteShare>();
+        if (share->Connect(1, 0) == 0) m_pShare = std::move(share);
+    }
+
+    LOGPALETTE palette{};
+    if (m_pShare && m_pShare->ReadPalette(&palette, &m_nSeenChangeCount, nullptr)) {
+        const DWORD background = ReadSetting(L"background_color").value_or(0);
+        palette.palPalEntry[0].peRed = static_cast<BYTE>(background);
+        palette.palPalEntry[0].peGreen = static_cast<BYTE>(background >> 8);
+        palette.palPalEntry[0].peBlue = static_cast<BYTE>(background >> 16);
+        SetDocPalette(&palette);
+        if (frame) frame->SetRibbonPalette(&palette);
+    }
+    GetDocPalette(&palette);
+
+    const SIZE screen = ScreenMetrics::Current().ScreenSize();
+    LONG width = screen.cx;
+    LONG height = screen.cy;
+    if (ReadSetting(L"bFileNewImageIsFullscreen") == DWORD{0}) {
+        width = StoredSide(L"FileNewImageWidth", screen.cx);
+        height = StoredSide(L"FileNewImageHeight", screen.cy);
+    }
+    const DWORD dpi = ReadSetting(L"FileNewDPI").value_or(kDefaultFileNewDpi);
+    const LONG pelsPerMeter = PelsPerMeterFromDpi(static_cast<double>(dpi)).value_or(kDefaultPelsPerMeter);
+
+    auto image = std::make_unique<CDib8Bit>();
+    if (image->CreateDib(width, height, pelsPerMeter, pelsPerMeter, &palette) != 0) {
+        AfxMessageBox(QStringLiteral("%1 could not make a new picture of %2 x %3 pixels.")
+                          .arg(QString::fromWCharArray(GetShellConstants().title))
+                          .arg(width)
+                          .arg(height),
+                      MB_ICONWARNING);
+        return FALSE;
+    }
+    m_pImage = std::move(image);
+    PrepareUndo(width, height);
+    return TRUE;
+}
+
+BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
+    CMainFrame* frame = MainFrame();
+    std::optional<CWaitCursor> wait(std::in_place);
+    auto image = std::make_unique<CDib8Bit>();
+    if (image->LoadImageFile(path) < 0 || !image->GetDrawInfo() || image->GetBitsPerPixel() != 8) {
+        wait.reset();
+        AfxMessageBox(QStringLiteral("We can only open .gif files and other 256 color files."), MB_ICONINFORMATION);
+        return FALSE;
+    }
+    LOGPALETTE palette{};
+    image->GetPalette(&palette);
+    const bool padded = palette.palNumEntries != kMaxPaletteEntries;
+    if (padded) PadPaletteTo256(image.get());
+
+    // The old picture goes only now that the new one has loaded.
+    DeleteContents();
+    m_pImage = std::move(image);
+    m_pImage->GetPalette(&palette);
+    if (padded) SetModifiedFlag(TRUE);
+    for (int i = 0; i < palette.palNumEntries; ++i) palette.palPalEntry[i].peFlags = PC_RESERVED;
+    m_pPalette = std::make_unique<CPalette>();
+    m_pPalette->CreatePalette(&palette);
+    if (frame) {
+        frame->SetRibbonPalette(&palette);
+        frame->m_bImportPalette = false;
+    }
+    const CSize size = m_pImage->GetSize();
+    PrepareUndo(size.cx, size.cy);
+    wait.reset();
+    RememberWorkFolder(path);
+    return TRUE;
+}
+
+BOOL CCorvane_paintDoc::OnSaveDocument(const std::filesystem::path& path) {
+    const std::optional<int> format = SaveFormatOf(path);
+    if (!format) {
+        AfxMessageBox(QStringLiteral("%1 saves GIF, PNG and BMP files only: please choose a name ending in "
+                                     ".gif, .png or .bmp.")
+                          .arg(QString::fromWCharArray(GetShellConstants().title)),
+                      MB_ICONWARNING);
+        return FALSE;
+    }
+    LOGPALETTE palette{};
+    GetDocPalette(&palette);
+    std::optional<CWaitCursor> wait(std::in_place);
+    if (!m_pImage || m_pImage->SetPalette(&palette) != 0 || m_pImage->SaveImageFile(path, *format) != 0) {
+        wait.reset();
+        AfxMessageBox(QStringLiteral("Error writing to disk: the disk may be full."), MB_ICONWARNING);
+        return FALSE;
+    }
+    RememberWorkFolder(path);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CCorvane_paintDoc::RememberWorkFolder(const std::filesystem::path& path) {
+    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path() / "";
+    RegWriteString(HKEY_CURRENT_USER, SettingsKey(), L"work_folder",
+                   QString::fromStdString(folder.string()).toStdWString().c_str());
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+}
+
+BOOL CCorvane_paintDoc::DoFileSave() {
+    if (GetPathName().empty()) return OnFileSaveAs();
+    const CWaitCursor wait;
+    return OnSaveDocument(GetPathName());
+}
+
+void CCorvane_paintDoc::OnFileSave() {
+    if (GetPathName().empty()) {
+        OnFileSaveAs();
+        return;
+    }
+    const QString name = QString::fromStdString(GetPathName().filename().string());
+    if (AfxMessageBox(QStringLiteral("Save changes to %1?").arg(name), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+    const CWaitCursor wait;
+    OnSaveDocument(GetPathName());
+}
+
+BOOL CCorvane_paintDoc::OnFileSaveAs() {
+    CFileDialog dialog(FALSE, QStringLiteral("gif"), {},
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING,
+                       QStringLiteral("GIF (*.gif)|*.gif|PNG (*.png)|*.png|Bitmap (*.bmp)|*.bmp||"), AfxGetMainWnd());
+    dialog.m_ofn.nFilterIndex = 1;
+    dialog.m_ofn.initialDir = InitialDialogFolder();
+    if (DoModalFileDialog(dialog) != IDOK) return FALSE;
+    const CWaitCursor wait;
+    if (!OnSaveDocument(dialog.GetPathName())) return FALSE;
+    SetPathName(dialog.GetPathName(), TRUE);
+    return TRUE;
+}
+
+BOOL CCorvane_paintDoc::GetDocPalette(LOGPALETTE* palette) const {
+    if (!palette) return FALSE;
+    palette->palVersion = kPaletteVersion;
+    if (!m_pPalette) return FALSE;
+    palette->palNumEntries = static_cast<WORD>(m_pPalette->GetEntryCount());
+    m_pPalette->GetPaletteEntries(0, palette->palNumEntries, palette->palPalEntry);
+    return TRUE;
+}
+
+BOOL CCorvane_paintDoc::SetDocPalette(const LOGPALETTE* palette) {
+    if (!m_pPalette || !palette) return FALSE;
+    // Only the entries the caller has: a shorter palette leaves the rest as they are.
+    const int count = std::min({m_pPalette->GetEntryCount(), int{palette->palNumEntries}, kMaxPaletteEntries});
+    m_pPalette->SetPaletteEntries(0, static_cast<UINT>(count), palette->palPalEntry);
+    return TRUE;
+}
+
+void CCorvane_paintDoc::RotatePalette(int step) {
+    if (!m_pPalette) return;
+    LOGPALETTE source{};
+    GetDocPalette(&source);
+    const int n = source.palNumEntries - 1;
+    if (n <= 0) return;
+    step %= n;
+    if (step < 0) step += n;
+    if (step == 0) return;
+    LOGPALETTE rotated = source;
+    for (int i = 0; i < n; ++i) rotated.palPalEntry[1 + i] = source.palPalEntry[1 + (i + step) % n];
+    m_pPalette->SetPaletteEntries(0, source.palNumEntries, rotated.palPalEntry);
+}
+
+int CCorvane_paintDoc::ResizeImage(int width, int height) {
+    if (!m_pImage) return -1;
+    std::unique_ptr<CDib> resized = m_pImage->CreateCompatible(width, height);
+    auto* image = dynamic_cast<CDib8Bit*>(resized.get());
+    if (!image) return -1;
+    image->Blt(0, 0, width, height, m_pImage.get(), 0, 0);
+    resized.release();
+    m_pImage.reset(image);
+    m_pUndo.reset();
+    BuildUndoRing(width, height);
+    if (m_pUndo) TakeSnapshot();
+    m_nUndoPos = 0;
+    return 0;
+}
+
+int CCorvane_paintDoc::PadPaletteTo256(CDib8Bit* image) {
+    if (!image) return 0;
+    LOGPALETTE palette{};
+    image->GetPalette(&palette);
+    if (palette.palNumEntries < kMaxPaletteEntries) {
+        for (int i = palette.palNumEntries; i < kMaxPaletteEntries; ++i) palette.palPalEntry[i] = {0, 0, 0, PC_RESERVED};
+        palette.palNumEntries = kMaxPaletteEntries;
+    }
+    image->SetPalette(&palette);
+    return 0;
+}
+
+void* CCorvane_paintDoc::CreateUndoImage(void* arg) {
+    if (!arg) return nullptr;
+    const SIZE size = *static_cast<const SIZE*>(arg);
+    auto image = std::make_unique<CDib8Bit>();
+    if (image->CreateDib(size.cx, size.cy, kDefaultPelsPerMeter, kDefaultPelsPerMeter, nullptr) != 0) return nullptr;
+    return static_cast<CDib*>(image.release());
+}
+
+void CCorvane_paintDoc::DeleteUndoImage(void* item) { delete static_cast<CDib*>(item); }
+
+void CCorvane_paintDoc::SetUndoPosition(unsigned n) {
+    m_nUndoPos = m_pUndo && n < static_cast<unsigned>(m_pUndo->GetCount()) ? n : 0;
+}
+
+void CCorvane_paintDoc::PrepareUndo(int width, int height) {
+    if (m_pUndo) {
+        const auto* spare = static_cast<const CDib*>(m_pUndo->GetCurrent());
+        if (spare && spare->GetSize() == CSize(width, height)) {
+            m_pUndo->Reset();
+        } else {
+            m_pUndo.reset();
+        }
+    }
+    if (!m_pUndo) BuildUndoRing(width, height);
+    if (m_pUndo) TakeSnapshot();
+    m_nUndoPos = 0;
+}
+
+void CCorvane_paintDoc::BuildUndoRing(int width, int height) {
+    auto ring = std::make_unique<CDibFifo>();
+    SIZE size{width, height};
+    if (ring->Init(kUndoCapacity, &CreateUndoImage, &size, &DeleteUndoImage) == 0) m_pUndo = std::move(ring);
+    if (CMainFrame* frame = MainFrame()) frame->RebuildFillPatterns();
+}
+
+void CCorvane_paintDoc::TakeSnapshot() {
+    auto* item = static_cast<CDib*>(m_pUndo->GetCurrent());
+    if (!item || !m_pImage) return;
+    const CSize size = m_pImage->GetSize();
+    item->Blt(0, 0, size.cx, size.cy, m_pImage.get(), 0, 0);
+    m_pUndo->Push(item, true);
+}

@@ -1,0 +1,364 @@
+#include "paint/shell/Corvane_paintDoc.h"
+
+#include "lib/image/Dib24Bit.h"
+#include "lib/system/RegistryHelpers.h"
+#include "platform/win/GlobalBlock.h"
+
+#include "tests/support/FixedScreen.h"
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+
+namespace {
+
+const wchar_t* const kSettings = L"Software\\Quillon\\Corvane Paint\\Settings";
+
+void Store(const wchar_t* name, DWORD value) { ASSERT_EQ(RegWriteDword(HKEY_CURRENT_USER, kSettings, name, value), 0); }
+
+// Entry i: a colour of its own; entry 0 black, so that no black entry gets appended.
+LOGPALETTE Colours(int count) {
+    LOGPALETTE palette{kPaletteVersion, static_cast<WORD>(count), {}};
+    for (int i = 1; i < count; ++i) {
+        palette.palPalEntry[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7), PC_RESERVED};
+    }
+    return palette;
+}
+
+void WriteIndexedGif(const std::filesystem::path& path, int colours, int width, int height) {
+    const LOGPALETTE palette = Colours(colours);
+    CDib8Bit image;
+    ASSERT_EQ(image.CreateDib(width, height, 5906, 5906, &palette), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) *image.GetPixelAddress(x, y) = static_cast<BYTE>((x + y) % colours);
+    }
+    ASSERT_EQ(image.SaveImageFile(path, 2), 0);
+}
+
+LOGPALETTE PaletteOf(const CCorvane_paintDoc& document) {
+    LOGPALETTE palette{};
+    EXPECT_TRUE(document.GetDocPalette(&palette));
+    return palette;
+}
+
+bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+}
+
+class PaintDocument : public testing::Test {
+protected:
+    // Opening and saving move the current directory: it comes back before the folders go.
+    ~PaintDocument() override { std::filesystem::current_path(cwd); }
+
+    // Points the exchange at a folder that cannot be made, so that nothing attaches.
+    void WithoutExchange() {
+        WriteFixtureFile(env.Root() / "not-a-folder", "x");
+        env.Set("QUILLON_RUNTIME_DIR", (env.Root() / "not-a-folder" / "Quillon").string());
+    }
+
+    // File New makes pictures of this size from now on.
+    void NewPictureSize(DWORD width, DWORD height) {
+        Store(L"bFileNewImageIsFullscreen", 0);
+        Store(L"FileNewImageWidth", width);
+        Store(L"FileNewImageHeight", height);
+    }
+
+    // A document with a new picture from the current settings.
+    std::unique_ptr<CCorvane_paintDoc> NewDocument() {
+        auto document = std::make_unique<CCorvane_paintDoc>();
+        EXPECT_TRUE(document->OnNewDocument());
+        return document;
+    }
+
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    TempEnvironment env;
+    FixedScreen screen;
+    ScriptedMessageBoxes boxes;
+};
+
+TEST_F(PaintDocument, RotatePaletteMovesEntriesOneToTwoHundredFiftyFiveAndKeepsEntryZero) {
+    WithoutExchange();
+    const auto document = NewDocument();
+    const LOGPALETTE grey = PaletteOf(*document);
+    // Shift k: entry 1 + i shows what entry 1 + ((i + k) mod 255) showed.
+    const struct {
+        int step;
+        int shift;
+    } cases[] = {{-1, 254}, {1, 1}, {0, 0}, {255, 0}, {-256, 254}, {510 + 3, 3}, {INT_MIN, ((INT_MIN % 255) + 255) % 255}};
+    for (const auto& [step, shift] : cases) {
+        document->SetDocPalette(&grey);
+        document->RotatePalette(step);
+        const LOGPALETTE rotated = PaletteOf(*document);
+        EXPECT_TRUE(SameColour(rotated.palPalEntry[0], grey.palPalEntry[0])) << step;
+        for (int i = 0; i < 255; ++i) {
+            ASSERT_TRUE(SameColour(rotated.palPalEntry[1 + i], grey.palPalEntry[1 + (i + shift) % 255]))
+                << "step " << step << " entry " << 1 + i;
+        }
+    }
+    // 255 steps backwards bring every colour home.
+    document->SetDocPalette(&grey);
+    for (int i = 0; i < 255; ++i) document->RotatePalette(-1);
+    const LOGPALETTE home = PaletteOf(*document);
+    EXPECT_EQ(std::memcmp(home.palPalEntry, grey.palPalEntry, sizeof grey.palPalEntry), 0);
+}
+
+TEST_F(PaintDocument, SetDocPaletteTakesOnlyTheEntriesTheCallerHas) {
+    WithoutExchange();
+    const auto document = NewDocument();
+    LOGPALETTE three = Colours(4);
+    three.palNumEntries = 3;
+    three.palPalEntry[3] = {9, 9, 9, 0};  // beyond the count: must not be read
+    EXPECT_TRUE(document->SetDocPalette(&three));
+    const LOGPALETTE palette = PaletteOf(*document);
+    EXPECT_EQ(palette.palNumEntries, 256);
+    EXPECT_TRUE(SameColour(palette.palPalEntry[2], three.palPalEntry[2]));
+    EXPECT_EQ(palette.palPalEntry[3].peRed, 3);  // the grey ramp's
+    EXPECT_FALSE(CCorvane_paintDoc().SetDocPalette(&three));
+}
+
+TEST_F(PaintDocument, FileNewWithoutTheExchangeIsGreyWithABlackBackgroundWhateverTheSetting) {
+    WithoutExchange();
+    Store(L"background_color", 0x00FF0000);
+    const auto document = NewDocument();
+    EXPECT_FALSE(document->m_pShare);
+    const LOGPALETTE palette = PaletteOf(*document);
+    EXPECT_TRUE(SameColour(palette.palPalEntry[0], {0, 0, 0, 0}));
+    EXPECT_TRUE(SameColour(palette.palPalEntry[200], {200, 200, 200, 0}));
+    LOGPALETTE imagePalette{};
+    document->m_pImage->GetPalette(&imagePalette);
+    EXPECT_TRUE(SameColour(imagePalette.palPalEntry[200], {200, 200, 200, 0}));
+    ASSERT_TRUE(document->m_pUndo);
+    EXPECT_EQ(document->m_pUndo->GetCount(), 1);
+    EXPECT_EQ(document->m_nUndoPos, 0u);
+}
+
+TEST_F(PaintDocument, FileNewWithTheExchangeTakesTheSharedPaletteAndTheBackgroundColour) {
+    CPaletteShare other;
+    ASSERT_EQ(other.Connect(1, 0), 0);
+    const LOGPALETTE shared = Colours(256);
+    DWORD counter = 0;
+    ASSERT_TRUE(other.WritePalette(&shared, &counter, 0, 256));
+
+    for (const std::optional<DWORD> background : {std::optional<DWORD>(), std::optional<DWORD>(0x00FF0000)}) {
+        if (background) Store(L"background_color", *background);
+        const auto document = NewDocument();
+        ASSERT_TRUE(document->m_pShare);
+        EXPECT_EQ(document->m_nSeenChangeCount, counter);
+        const LOGPALETTE palette = PaletteOf(*document);
+        // 0x00FF0000 holds blue in its third byte.
+        EXPECT_TRUE(SameColour(palette.palPalEntry[0], background ? PALETTEENTRY{0, 0, 255, 0} : PALETTEENTRY{}));
+        EXPECT_TRUE(SameColour(palette.palPalEntry[77], shared.palPalEntry[77]));
+        LOGPALETTE imagePalette{};
+        document->m_pImage->GetPalette(&imagePalette);
+        EXPECT_TRUE(SameColour(imagePalette.palPalEntry[77], shared.palPalEntry[77]));
+    }
+}
+
+TEST_F(PaintDocument, FileNewSizeAndResolutionComeFromTheSettingsWithinBounds) {
+    WithoutExchange();
+    const struct {
+        std::optional<DWORD> fullscreen, width, height, dpi;
+        LONG expectedWidth, expectedHeight, expectedPelsPerMeter;
+    } cases[] = {
+        {{}, 640, 480, {}, 1920, 1080, 5906},
+        {1, 640, 480, 96, 1920, 1080, 3780},
+        {0, 640, 480, 150, 640, 480, 5906},
+        {0, 640, {}, {}, 640, 1080, 5906},
+        {0, 99, 6001, {}, 100, 6000, 5906},
+        {0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 100, 6000, 5906},
+    };
+    for (const auto& c : cases) {
+        TempEnvironment fresh;
+        WithoutExchange();
+        if (c.fullscreen) Store(L"bFileNewImageIsFullscreen", *c.fullscreen);
+        if (c.width) Store(L"FileNewImageWidth", *c.width);
+        if (c.height) Store(L"FileNewImageHeight", *c.height);
+        if (c.dpi) Store(L"FileNewDPI", *c.dpi);
+        const auto document = NewDocument();
+        ASSERT_TRUE(document->m_pImage);
+        EXPECT_EQ(document->m_pImage->GetSize(), CSize(c.expectedWidth, c.expectedHeight));
+        EXPECT_EQ(document->m_pImage->GetXPelsPerMeter(), c.expectedPelsPerMeter);
+        EXPECT_EQ(document->m_pImage->GetYPelsPerMeter(), c.expectedPelsPerMeter);
+    }
+}
+
+TEST_F(PaintDocument, APictureThatCannotBeMadeIsReportedAndNotASuccess) {
+    WithoutExchange();
+    CCorvane_paintDoc document;
+    GlobalBlock::FailAllocationAfterForTesting(0);
+    const BOOL made = document.OnNewDocument();
+    GlobalBlock::FailAllocationAfterForTesting(-1);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(document.m_pImage);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("1920 x 1080")));
+}
+
+TEST_F(PaintDocument, OpeningPadsShortPalettesAndMarksTheDocumentModified) {
+    WithoutExchange();
+    const auto document = NewDocument();
+    const struct {
+        int colours;
+        bool modified;
+    } cases[] = {{16, true}, {256, false}};
+    for (const auto& [colours, modified] : cases) {
+        const std::filesystem::path file = env.Root() / ("pic" + std::to_string(colours) + ".gif");
+        WriteIndexedGif(file, colours, 30, 20);
+        document->SetModifiedFlag(FALSE);
+        ASSERT_TRUE(document->OnOpenDocument(file));
+        EXPECT_EQ(document->IsModified(), modified ? TRUE : FALSE);
+        EXPECT_EQ(document->m_pImage->GetSize(), CSize(30, 20));
+        LOGPALETTE imagePalette{};
+        document->m_pImage->GetPalette(&imagePalette);
+        EXPECT_EQ(imagePalette.palNumEntries, 256);
+        const LOGPALETTE palette = PaletteOf(*document);
+        EXPECT_TRUE(SameColour(palette.palPalEntry[colours - 1], Colours(colours).palPalEntry[colours - 1]));
+        for (int i = 0; i < 256; ++i) EXPECT_EQ(palette.palPalEntry[i].peFlags, PC_RESERVED);
+        if (colours < 256) {
+            EXPECT_TRUE(SameColour(palette.palPalEntry[255], {0, 0, 0, 0}));
+        }
+        EXPECT_EQ(document->m_pUndo->GetCount(), 1);
+        EXPECT_EQ(*ReadWorkFolder(), env.Root() / "");
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PaintDocument, ATwentyFourBitFileIsRefusedAndTheOldPictureKept) {
+    WithoutExchange();
+    const auto document = NewDocument();
+    *document->m_pImage->GetPixelAddress(3, 3) = 42;
+    document->SetModifiedFlag(TRUE);
+    CDib* const picture = document->m_pImage.get();
+    CDibFifo* const ring = document->m_pUndo.get();
+
+    CDib24Bit rgb;
+    ASSERT_EQ(rgb.CreateDib(8, 8, 5906, 5906, nullptr), 0);
+    const std::filesystem::path file = env.Root() / "photo.png";
+    ASSERT_EQ(rgb.SaveImageFile(file, 1), 0);
+    const std::filesystem::path missing = env.Root() / "missing.gif";
+    for (const auto& path : {file, missing}) {
+        EXPECT_FALSE(document->OnOpenDocument(path));
+        EXPECT_EQ(document->m_pImage.get(), picture);
+        EXPECT_EQ(*document->m_pImage->GetPixelAddress(3, 3), 42);
+        EXPECT_EQ(document->m_pUndo.get(), ring);
+        EXPECT_EQ(document->m_pUndo->GetCount(), 1);
+        EXPECT_TRUE(document->IsModified());
+    }
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("We can only open .gif files and other 256 color files."));
+}
+
+TEST_F(PaintDocument, OpeningAPictureOfTheSameSizeKeepsTheRingAndAnotherSizeRebuildsIt) {
+    WithoutExchange();
+    NewPictureSize(120, 100);
+    const auto document = NewDocument();
+    CDibFifo* const ring = document->m_pUndo.get();
+    WriteIndexedGif(env.Root() / "same.gif", 256, 120, 100);
+    WriteIndexedGif(env.Root() / "other.gif", 256, 121, 100);
+    ASSERT_TRUE(document->OnOpenDocument(env.Root() / "same.gif"));
+    EXPECT_EQ(document->m_pUndo.get(), ring);
+    ASSERT_TRUE(document->OnOpenDocument(env.Root() / "other.gif"));
+    ASSERT_TRUE(document->m_pUndo);
+    EXPECT_EQ(static_cast<CDib*>(document->m_pUndo->GetCurrent())->GetSize(), CSize(121, 100));
+    EXPECT_EQ(document->m_pUndo->GetCount(), 1);
+}
+
+TEST_F(PaintDocument, SavingWritesTheFormatOfTheExtensionAndRefusesOthers) {
+    WithoutExchange();
+    const auto document = NewDocument();
+    const struct {
+        const char* name;
+        std::string signature;  // empty: refused, nothing written
+    } cases[] = {{"a.gif", "GIF8"}, {"b.PNG", "\x89PNG"}, {"c.bmp", "BM"}, {"d.jpg", ""}, {"e", ""}};
+    for (const auto& [name, signature] : cases) {
+        const std::filesystem::path file = env.Root() / name;
+        document->SetModifiedFlag(TRUE);
+        boxes.shown.clear();
+        EXPECT_EQ(document->OnSaveDocument(file), signature.empty() ? FALSE : TRUE) << name;
+        if (signature.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file)) << name;
+            EXPECT_TRUE(document->IsModified());
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral(".gif, .png or .bmp")));
+        } else {
+            const Bytes bytes = ReadFixtureFile(file);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(signature.size())), signature) << name;
+            EXPECT_FALSE(document->IsModified());
+        }
+    }
+}
+
+TEST_F(PaintDocument, TheSavedPaletteIsTheOneShown) {
+    WithoutExchange();
+    NewPictureSize(100, 100);
+    const auto document = NewDocument();
+    const LOGPALETTE colours = Colours(256);
+    document->SetDocPalette(&colours);
+    document->RotatePalette(-1);
+    const std::filesystem::path file = env.Root() / "rotated.gif";
+    ASSERT_TRUE(document->OnSaveDocument(file));
+    CDib8Bit saved;
+    ASSERT_EQ(saved.LoadImageFile(file), 0);
+    LOGPALETTE savedPalette{};
+    saved.GetPalette(&savedPalette);
+    const LOGPALETTE shown = PaletteOf(*document);
+    EXPECT_TRUE(SameColour(shown.palPalEntry[2], colours.palPalEntry[1]));
+    for (int i = 0; i < 256; ++i) ASSERT_TRUE(SameColour(savedPalette.palPalEntry[i], shown.palPalEntry[i])) << i;
+}
+
+TEST_F(PaintDocument, AFailedSaveKeepsTheModifiedFlag) {
+    WithoutExchange();
+    const auto document = NewDocument();
+    document->SetModifiedFlag(TRUE);
+    EXPECT_FALSE(document->OnSaveDocument(env.Root() / "no-such-folder" / "a.gif"));
+    EXPECT_TRUE(document->IsModified());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Error writing to disk: the disk may be full."));
+    EXPECT_EQ(boxes.shown[0].type & 0xF0, MB_ICONWARNING);
+}
+
+TEST_F(PaintDocument, SaveAsStartsInTheDocumentsFolderAndSavesByTheChosenFilter) {
+    WithoutExchange();
+    ScriptedFileDialogs dialogs;
+    const auto document = NewDocument();
+    document->SetModifiedFlag(TRUE);
+    // A name without an extension takes the chosen filter's: PNG, the second.
+    dialogs.answers.push_back({env.Root() / "picture", 2});
+    ASSERT_TRUE(document->OnFileSaveAs());
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].initialFolder, env.Home() / "Documents" / "Corvane");
+    ASSERT_EQ(dialogs.requests[0].filters.size(), 3u);
+    EXPECT_EQ(dialogs.requests[0].filters[1].pattern, QStringLiteral("*.png"));
+    EXPECT_EQ(document->GetPathName(), env.Root() / "picture.png");
+    EXPECT_EQ(ReadFixtureFile(env.Root() / "picture.png")[1], 'P');
+    EXPECT_FALSE(document->IsModified());
+
+    // Cancelled: nothing saved, and DoFileSave with a path saves without asking.
+    document->SetModifiedFlag(TRUE);
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(dialogs.requests.back().initialFolder, env.Root() / "");
+    EXPECT_TRUE(document->DoFileSave());
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(PaintDocument, ResizeKeepsWhatFitsAndStartsANewHistory) {
+    WithoutExchange();
+    NewPictureSize(200, 150);
+    const auto document = NewDocument();
+    *document->m_pImage->GetPixelAddress(5, 6) = 9;
+    EXPECT_EQ(document->ResizeImage(300, 100), 0);
+    EXPECT_EQ(document->m_pImage->GetSize(), CSize(300, 100));
+    EXPECT_EQ(*document->m_pImage->GetPixelAddress(5, 6), 9);
+    EXPECT_EQ(*document->m_pImage->GetPixelAddress(250, 6), 0);
+    ASSERT_TRUE(document->m_pUndo);
+    EXPECT_EQ(document->m_pUndo->GetCount(), 1);
+    EXPECT_EQ(static_cast<CDib*>(document->m_pUndo->GetAt(0))->GetSize(), CSize(300, 100));
+    EXPECT_EQ(CCorvane_paintDoc().ResizeImage(10, 10), -1);
+}
+
+}  // namespace
