@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 bool CButton::IsKnownKind(DWORD style) {
     switch (style & BS_TYPEMASK) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
     case BS_AUTOCHECKBOX:
+    case BS_AUTORADIOBUTTON:
     case BS_GROUPBOX:
         return true;
     default:
@@ -27,12 +29,18 @@ QWidget* CButton::CreateWidget(QWidget* parent) {
     QAbstractButton* button = nullptr;
     if (Kind() == BS_AUTOCHECKBOX) {
         button = new QCheckBox(parent);
+    } else if (Kind() == BS_AUTORADIOBUTTON) {
+        // The group is kept here, so that a program may set or clear any one button.
+        auto* radio = new QRadioButton(parent);
+        radio->setAutoExclusive(false);
+        button = radio;
     } else {
         auto* push = new QPushButton(parent);
         push->setDefault(Kind() == BS_DEFPUSHBUTTON);
         button = push;
     }
     QObject::connect(button, &QAbstractButton::clicked, button, [this] {
+        if (Kind() == BS_AUTORADIOBUTTON) CheckInGroup();
         if (CWnd* parentWnd = GetParent()) {
             parentWnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), BN_CLICKED),
                                    reinterpret_cast<LPARAM>(GetSafeHwnd()));
@@ -41,13 +49,24 @@ QWidget* CButton::CreateWidget(QWidget* parent) {
     return button;
 }
 
+void CButton::CheckInGroup() {
+    // A click leaves an automatic radio button checked, even a checked one, and clears the others.
+    SetCheck(BST_CHECKED);
+    QWidget* parent = GetWidget()->parentWidget();
+    if (!parent) return;
+    for (QRadioButton* other : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        if (other != GetWidget()) other->setChecked(false);
+    }
+}
+
 int CButton::GetCheck() const {
-    const auto* box = qobject_cast<const QCheckBox*>(GetWidget());
-    return box && box->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    const auto* button = qobject_cast<const QAbstractButton*>(GetWidget());
+    return button && button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
 }
 
 void CButton::SetCheck(int check) {
-    if (auto* box = qobject_cast<QCheckBox*>(GetWidget())) box->setChecked(check == BST_CHECKED);
+    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
+    if (button && button->isCheckable()) button->setChecked(check == BST_CHECKED);
 }
 
 void CButton::SetWindowText(const QString& text) {

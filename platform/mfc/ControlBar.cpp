@@ -37,6 +37,10 @@ int CControlBar::OnCreate(CREATESTRUCT* cs) {
 }
 
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        if (OnCommand(wParam, lParam)) return TRUE;
+        return GetOwner() ? GetOwner()->SendMessage(message, wParam, lParam) : FALSE;
+    }
     if (message == WM_NOTIFY) {
         LRESULT result = 0;
         if (OnNotify(reinterpret_cast<NMHDR*>(lParam), &result)) return result;

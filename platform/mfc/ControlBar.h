@@ -1,6 +1,6 @@
 #pragma once
 // A bar that docks in a frame's rows. Its window sits in a host toolbar that the frame
-// places; notifications the bar does not handle go on to its owner, the frame.
+// places; commands and notifications the bar does not handle go on to its owner, the frame.
 
 #include "platform/mfc/Wnd.h"
 

@@ -7,6 +7,9 @@ BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
     m_dwBarStyle = style;
     const RECT size = DialogControls::ToPixels({0, 0, dialog->size.cx, dialog->size.cy});
     if (!CWnd::Create({}, {}, WS_CHILD | WS_VISIBLE, size, parent, id)) return FALSE;
+    // Like a dialog, the bar is filled with the window colour under its controls whenever it is drawn.
+    GetWidget()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    GetWidget()->setAutoFillBackground(true);
     if (!m_controls.Create(this, *dialog)) {
         DestroyWindow();
         return FALSE;
@@ -14,3 +17,5 @@ BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
     SendMessage(WM_INITDIALOG);
     return TRUE;
 }
+
+void CDialogBar::UpdateDialogControls(CCmdTarget* target) { m_controls.Update(target); }

@@ -11,6 +11,9 @@ public:
     // Creates the bar and its controls, then sends it WM_INITDIALOG; FALSE when the template
     // is missing or has a control of a kind there is none of.
     BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT id);
+    // Enables or disables each control for which the target has an update handler or a command,
+    // as the idle update does.
+    void UpdateDialogControls(CCmdTarget* target);
 
 private:
     using CWnd::Create;

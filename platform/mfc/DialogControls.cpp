@@ -1,6 +1,8 @@
 #include "platform/mfc/DialogControls.h"
 
 #include "platform/mfc/Button.h"
+#include "platform/mfc/ComboBox.h"
+#include "platform/mfc/Edit.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/SpinButtonCtrl.h"
@@ -16,6 +18,8 @@ bool IsClass(const DialogControlTemplate& control, const char* name) {
 std::unique_ptr<CWnd> MakeControl(const DialogControlTemplate& control) {
     if (IsClass(control, "msctls_updown32")) return std::make_unique<CSpinButtonCtrl>();
     if (IsClass(control, "scrollbar")) return std::make_unique<CScrollBar>();
+    if (IsClass(control, "edit")) return std::make_unique<CEdit>();
+    if (IsClass(control, "combobox") && CComboBox::IsKnownKind(control.style)) return std::make_unique<CComboBox>();
     if (IsClass(control, "button") && CButton::IsKnownKind(control.style)) return std::make_unique<CButton>();
     if (IsClass(control, "static") && CStatic::IsKnownKind(control.style)) return std::make_unique<CStatic>();
     return nullptr;
@@ -52,6 +56,13 @@ bool DialogControls::Create(CWnd* parent, const DialogTemplate& dialog) {
         }
     }
     return true;
+}
+
+void DialogControls::Update(CCmdTarget* target) {
+    for (const std::unique_ptr<CWnd>& control : m_controls) {
+        CCmdUI ui(control->GetDlgCtrlID());
+        if (target->OnCmdMsg(control->GetDlgCtrlID(), &ui)) control->EnableWindow(ui.IsEnabled() ? TRUE : FALSE);
+    }
 }
 
 RECT DialogControls::ToPixels(const RECT& dialogUnits) {

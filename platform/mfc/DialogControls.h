@@ -22,6 +22,8 @@ public:
     // Creates the windows of the controls made, in the template's order; false when one fails.
     bool Create(CWnd* parent, const DialogTemplate& dialog);
     void Clear() { m_controls.clear(); }
+    // Enables or disables each control for which the target has an update handler or a command.
+    void Update(CCmdTarget* target);
 
     // A rectangle in dialog units in pixels.
     static RECT ToPixels(const RECT& dialogUnits);

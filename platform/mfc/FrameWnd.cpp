@@ -17,7 +17,8 @@ namespace {
 // The frame's window: the user's close becomes WM_CLOSE, which the frame may refuse.
 class FrameBridge : public WndBridge<QMainWindow> {
 public:
-    FrameBridge(CFrameWnd* frame, QWidget* parent) : WndBridge<QMainWindow>(frame, parent, false), m_pFrame(frame) {}
+    FrameBridge(CFrameWnd* frame, QWidget* parent, bool routePaint)
+        : WndBridge<QMainWindow>(frame, parent, routePaint), m_pFrame(frame) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -46,7 +47,7 @@ CFrameWnd::~CFrameWnd() {
     }
 }
 
-QWidget* CFrameWnd::CreateWidget(QWidget* parent) { return new FrameBridge(this, parent); }
+QWidget* CFrameWnd::CreateWidget(QWidget* parent) { return new FrameBridge(this, parent, PaintsClientArea()); }
 
 BOOL CFrameWnd::LoadFrame(UINT /*resourceId*/, DWORD style, CWnd* parent, CCreateContext* context) {
     const CWinApp* app = AfxGetApp();

@@ -48,7 +48,7 @@ public:
     // the user had dropped it there.
     void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const RECT* rect = nullptr);
     // Lays out the bars and the client area now, so that their rectangles are current.
-    void RecalcLayout(BOOL notify = TRUE);
+    virtual void RecalcLayout(BOOL notify = TRUE);
 
 protected:
     // Makes the view when the frame was loaded with a context; -1 when it cannot be made.
@@ -57,6 +57,8 @@ protected:
     void OnClose() override;
     void OnDestroy() override;
     QWidget* CreateWidget(QWidget* parent) override;
+    // A frame without a view may paint its client area itself, through OnEraseBkgnd and OnPaint.
+    virtual bool PaintsClientArea() const { return false; }
 
 private:
     friend class CControlBar;

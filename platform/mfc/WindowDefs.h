@@ -13,10 +13,14 @@ using UINT_PTR = std::uintptr_t;
 inline constexpr DWORD WS_POPUP = 0x80000000;
 inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
 inline constexpr DWORD WS_BORDER = 0x00800000;
 inline constexpr DWORD WS_DLGFRAME = 0x00400000;
 inline constexpr DWORD WS_CAPTION = WS_BORDER | WS_DLGFRAME;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
 inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
 inline constexpr DWORD WS_GROUP = 0x00020000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD DS_FIXEDSYS = 0x00000008;
@@ -29,6 +33,7 @@ inline constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
 inline constexpr DWORD BS_CHECKBOX = 0x00000002;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x00000003;
 inline constexpr DWORD BS_GROUPBOX = 0x00000007;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x00000009;
 inline constexpr DWORD BS_TYPEMASK = 0x0000000F;
 
 // Static control kinds (the low five bits of its style).
@@ -42,6 +47,11 @@ inline constexpr DWORD SS_TYPEMASK = 0x0000001F;
 inline constexpr DWORD SBS_HORZ = 0x00000000;
 inline constexpr DWORD SBS_VERT = 0x00000001;
 
+// Drop-down lists and one-line edits.
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x00000003;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x00000080;
+inline constexpr DWORD ES_READONLY = 0x00000800;
+
 // Up-down control styles.
 inline constexpr DWORD UDS_WRAP = 0x0001;
 inline constexpr DWORD UDS_ALIGNLEFT = 0x0008;
@@ -54,8 +64,10 @@ inline constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
 inline constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
 inline constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
 inline constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
+inline constexpr DWORD CBRS_BORDER_RIGHT = 0x0400;
 inline constexpr DWORD CBRS_BORDER_BOTTOM = 0x0800;
 inline constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+inline constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT;
 inline constexpr DWORD CBRS_GRIPPER = 0x00400000;
 
 // The frame's dock bars, one per side.
@@ -85,6 +97,8 @@ inline constexpr int IDHELP = 9;
 
 // A button's click, as the high word of its WM_COMMAND; a check box's state.
 inline constexpr WORD BN_CLICKED = 0;
+// A choice in a drop-down list, as the high word of its WM_COMMAND.
+inline constexpr WORD CBN_SELCHANGE = 1;
 inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
 

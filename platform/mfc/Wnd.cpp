@@ -46,6 +46,7 @@ BOOL CWnd::Create(const QString& /*className*/, const QString& windowName, DWORD
     m_pWidget = widget;
     if (m_pParent) m_pParent->AddChild(this);
     if (HasBorder()) widget->setContentsMargins(1, 1, 1, 1);
+    widget->setEnabled((m_dwStyle & WS_DISABLED) == 0);
     widget->setGeometry(QRect(cs.x, cs.y, cs.cx, cs.cy).translated(ParentClientOrigin()));
     widget->setWindowTitle(cs.lpszName);
     if (OnCreate(&cs) == -1) {
@@ -77,6 +78,15 @@ void CWnd::WidgetDestroyed() {
 }
 
 void CWnd::RemoveChild(CWnd* child) { std::erase(m_children, child); }
+
+CWnd* CWnd::FindDescendant(HWND handle) const {
+    if (!handle) return nullptr;
+    for (CWnd* child : m_children) {
+        if (child->GetSafeHwnd() == handle) return child;
+        if (CWnd* found = child->FindDescendant(handle)) return found;
+    }
+    return nullptr;
+}
 
 CWnd* CWnd::GetDlgItem(int id) const {
     const auto found = std::find_if(m_children.begin(), m_children.end(),
@@ -146,6 +156,16 @@ BOOL CWnd::ShowWindow(int command) {
 }
 
 BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible() ? TRUE : FALSE; }
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+    QWidget* widget = GetWidget();
+    if (!widget) return FALSE;
+    const BOOL wasDisabled = widget->isEnabled() ? FALSE : TRUE;
+    widget->setEnabled(enable != FALSE);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return GetWidget() && GetWidget()->isEnabled() ? TRUE : FALSE; }
 
 void CWnd::SetWindowText(const QString& text) {
     if (GetWidget()) GetWidget()->setWindowTitle(text);
@@ -232,10 +252,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/) { return OnCmdMsg(LOWORD(
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) return OnCommand(wParam, lParam);
     if (message == WM_HSCROLL || message == WM_VSCROLL) {
-        const auto found = std::find_if(m_children.begin(), m_children.end(), [lParam](const CWnd* child) {
-            return reinterpret_cast<LPARAM>(child->GetSafeHwnd()) == lParam;
-        });
-        auto* bar = found != m_children.end() ? dynamic_cast<CScrollBar*>(*found) : nullptr;
+        // A bar of a child, as a dialog bar passes its own on, counts as well.
+        auto* bar = dynamic_cast<CScrollBar*>(FindDescendant(reinterpret_cast<HWND>(lParam)));
         if (message == WM_HSCROLL) {
             OnHScroll(LOWORD(wParam), HIWORD(wParam), bar);
         } else {

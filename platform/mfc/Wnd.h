@@ -67,6 +67,9 @@ public:
     // A window's title; a control's text.
     virtual void SetWindowText(const QString& text);
     virtual QString GetWindowText() const;
+    // Returns whether the window was disabled before.
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
     // The text of the child control with the id; nothing when there is none.
     void SetDlgItemText(int id, const QString& text);
     // The state of the check box with the id: BST_CHECKED or BST_UNCHECKED (also when there is none).
@@ -136,6 +139,8 @@ private:
     friend class WndEventRouter;
     void AddChild(CWnd* child) { m_children.push_back(child); }
     void RemoveChild(CWnd* child);
+    // The window of the handle among the children and theirs; null when none is.
+    CWnd* FindDescendant(HWND handle) const;
     // The widget is going (deleted by its parent, or by DestroyWindow).
     void WidgetDestroyed();
     // Where the parent's client area begins in its widget.

@@ -2,10 +2,10 @@
 #include "paint/shell/PeriodDlg.h"
 #include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellHelp.h"
-#include "platform/mfc/HtmlHelp.h"
 #include "platform/win/RegistryStore.h"
 
 #include "tests/support/ModalDialog.h"
+#include "tests/support/RecordingHelpViewer.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QAbstractButton>
@@ -29,15 +29,6 @@ public:
 
 private:
     UINT m_nPeriod;
-};
-
-class RecordingViewer : public HelpViewer {
-public:
-    bool ShowContext(const QString& helpFile, DWORD context) override {
-        shown << QStringLiteral("%1 %2").arg(helpFile).arg(context);
-        return true;
-    }
-    QStringList shown;
 };
 
 std::optional<DWORD> StoredPeriod() {
@@ -169,8 +160,7 @@ private slots:
 
     void theHelpButtonOpensItsContextWhenTheInstallationNamesAHelpFile() {
         TempEnvironment environment;
-        RecordingViewer viewer;
-        HelpViewer::Replace(&viewer);
+        RecordingHelpViewer viewer;
         const auto pressHelp = [] {
             CPeriodDlg dialog(nullptr);
             RunModal(dialog, [&](QDialog*) { Click(dialog, IDHELP); });
@@ -184,7 +174,6 @@ private slots:
                      ERROR_SUCCESS);
         }
         pressHelp();
-        HelpViewer::Replace(nullptr);
         SetHelpContext(kMainHelpContext);
         QCOMPARE(viewer.shown, QStringList({"/opt/help/corvane.chm 1009"}));
     }

@@ -4,6 +4,7 @@
 
 #include "tests/support/FixedScreen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QTest>
@@ -19,9 +20,13 @@ public:
             deltas.push_back(reinterpret_cast<NMUPDOWN*>(header)->iDelta);
         });
         MapNotify(UDN_DELTAPOS, 12, [this](NMHDR*, LRESULT* result) { *result = ++refused > 1; });
+        MapCommand(31, [this] { ++commands; });
+        MapUpdateCommandUI(31, [this](CCmdUI* ui) { ui->Enable(goEnabled ? TRUE : FALSE); });
     }
     std::vector<int> deltas;
     int refused = 0;
+    int commands = 0;
+    bool goEnabled = true;
 };
 
 // A bar that keeps the steps of spin 12 for itself.
@@ -71,7 +76,7 @@ private slots:
         Frame frame;
         QVERIFY(frame.Create({}, {}, 0, {0, 0, 600, 400}, nullptr, 0));
         CDialogBar unknownKind;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("control 21 .* \"edit\""));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("control 21 .* \"SysListView32\""));
         QCOMPARE(unknownKind.Create(&frame, 501, CBRS_TOP, 501), FALSE);
         QCOMPARE(unknownKind.GetWidget(), nullptr);
         CDialogBar missing;
@@ -109,6 +114,25 @@ private slots:
         static_cast<CSpinButtonCtrl*>(keeping.GetDlgItem(12))->Step(+1);
         QCOMPARE(keeping.kept, 1);
         QCOMPARE(frame.refused, 2);
+    }
+
+    void buttonCommandsReachTheOwnerAndItsUpdatesEnableThem() {
+        Frame frame;
+        QVERIFY(frame.Create({}, {}, 0, {0, 0, 600, 400}, nullptr, 0));
+        CDialogBar bar;
+        QVERIFY(bar.Create(&frame, 503, CBRS_TOP, 503));
+        static_cast<QAbstractButton*>(bar.GetDlgItem(31)->GetWidget())->click();
+        QCOMPARE(frame.commands, 1);
+
+        // Only controls the owner has a command or update handler for are touched.
+        frame.goEnabled = false;
+        bar.GetDlgItem(32)->EnableWindow(FALSE);
+        bar.UpdateDialogControls(&frame);
+        QCOMPARE(bar.GetDlgItem(31)->IsWindowEnabled(), FALSE);
+        QCOMPARE(bar.GetDlgItem(32)->IsWindowEnabled(), FALSE);
+        frame.goEnabled = true;
+        bar.UpdateDialogControls(&frame);
+        QCOMPARE(bar.GetDlgItem(31)->IsWindowEnabled(), TRUE);
     }
 
     void barsDockInRowsAndJoinTheRowTheyAreDroppedOn() {

@@ -1,0 +1,18 @@
+#pragma once
+// What a tool settings window needs of the program around it: the active document's palette
+// and the palette's pace. The main frame provides it; tests put their own.
+
+#include "platform/win/WindowMessage.h"
+
+class CPalette;
+
+class ToolWindowHost {
+public:
+    virtual ~ToolWindowHost() = default;
+
+    // The palette of the active document, which stamps are drawn through; null when there is
+    // no main window or no active document.
+    virtual CPalette* GetDocPalette() const = 0;
+    // The palette rotation's frame period in milliseconds.
+    virtual UINT GetFramePeriodMs() const = 0;
+};
