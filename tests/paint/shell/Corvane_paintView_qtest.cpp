@@ -248,6 +248,33 @@ private slots:
         QCOMPARE(Frame()->pushes, 1);
     }
 
+    // The first edge needs 9 device pixels in one direction; a new picture drops the corners.
+    void aTriangleEdgeIsKeptOnlyWhenLongEnough() {
+        Frame()->tool = TOOL_TRIANGLE;
+        auto& view = *dynamic_cast<CCorvane_paintView*>(Frame()->GetActiveView());
+        const struct {
+            QPoint end;
+            unsigned vertices;
+        } cases[] = {{{58, 58}, 0}, {{59, 50}, 2}, {{50, 59}, 2}, {{500, 50}, 2}};
+        for (const auto& [end, vertices] : cases) {
+            view.m_nVertices = 0;
+            Drag(View(), {50, 50}, {{end}});
+            QCOMPARE(view.m_nVertices, vertices);
+        }
+        // The last edge was clamped into the picture.
+        QCOMPARE(view.m_ptVertex[1].x, LONG{kWidth - 1});
+        // The third corner is placed by the next press; nothing is filled without a fill pattern.
+        Drag(View(), {100, 100}, {{110, 120}});
+        QCOMPARE(view.m_nVertices, 0U);
+        QCOMPARE(PixelSum(), 0);
+        QCOMPARE(Frame()->pushes, 0);
+
+        Drag(View(), {10, 10}, {{40, 40}});
+        QCOMPARE(view.m_nVertices, 2U);
+        QVERIFY(m_app->GetDocTemplate()->OpenDocumentFile(nullptr));
+        QCOMPARE(view.m_nVertices, 0U);
+    }
+
     void theCursorFollowsTheTool() {
         const struct {
             int tool;
