@@ -19,10 +19,7 @@ void FillWithColor(CDib* image, const BYTE color[3]) {
 }
 
 int ImagesEqual(const CDib* a, const CDib* b) {
-    const CSize size = a->GetSize();
-    const int bits = a->GetBitsPerPixel();
-    if (!(b->GetSize() == size) || b->GetBitsPerPixel() != bits) return 0;
-    if (bits == 8) {
+    if (a->GetBitsPerPixel() == 8 && b->GetBitsPerPixel() == 8) {
         const auto* indexedA = dynamic_cast<const CDib8Bit*>(a);
         const auto* indexedB = dynamic_cast<const CDib8Bit*>(b);
         if (!indexedA || !indexedB) return 0;
@@ -33,6 +30,13 @@ int ImagesEqual(const CDib* a, const CDib* b) {
             return 0;
         }
     }
+    return PixelsEqual(a, b);
+}
+
+int PixelsEqual(const CDib* a, const CDib* b) {
+    const CSize size = a->GetSize();
+    const int bits = a->GetBitsPerPixel();
+    if (!(b->GetSize() == size) || b->GetBitsPerPixel() != bits) return 0;
     const auto rowBytes = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(bits / 8);
     for (int y = 0; y < size.cy; ++y) {
         if (std::memcmp(a->GetPixelAddress(0, y), b->GetPixelAddress(0, y), rowBytes) != 0) return 0;

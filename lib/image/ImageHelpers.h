@@ -9,3 +9,5 @@ void FillWithColor(CDib* image, const BYTE color[3]);
 
 // 1 when size, depth, (8 bit) palette and every pixel row are equal, else 0.
 int ImagesEqual(const CDib* a, const CDib* b);
+// 1 when size, depth and every pixel row are equal, whatever the palettes, else 0.
+int PixelsEqual(const CDib* a, const CDib* b);

@@ -6,6 +6,7 @@
 #include "lib/system/RegistryHelpers.h"
 #include "lib/system/SampleData.h"
 #include "paint/shell/Corvane_paintApp.h"
+#include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/MainFrame.h"
 #include "paint/shell/ShellConstants.h"
 #include "platform/mfc/CommandIds.h"
@@ -135,6 +136,7 @@ BOOL CCorvane_paintDoc::OnNewDocument() {
         return FALSE;
     }
     m_pImage = std::move(image);
+    ForgetPendingCorners();
     PrepareUndo(width, height);
     return TRUE;
 }
@@ -156,6 +158,7 @@ BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
     // The old picture goes only now that the new one has loaded.
     DeleteContents();
     m_pImage = std::move(image);
+    ForgetPendingCorners();
     m_pImage->GetPalette(&palette);
     if (padded) SetModifiedFlag(TRUE);
     for (int i = 0; i < palette.palNumEntries; ++i) palette.palPalEntry[i].peFlags = PC_RESERVED;
@@ -316,6 +319,12 @@ void CCorvane_paintDoc::PrepareUndo(int width, int height) {
     if (!m_pUndo) BuildUndoRing(width, height);
     if (m_pUndo) TakeSnapshot();
     m_nUndoPos = 0;
+}
+
+void CCorvane_paintDoc::ForgetPendingCorners() {
+    for (CView* view : GetViews()) {
+        if (auto* paintView = dynamic_cast<CCorvane_paintView*>(view)) paintView->m_nVertices = 0;
+    }
 }
 
 void CCorvane_paintDoc::BuildUndoRing(int width, int height) {

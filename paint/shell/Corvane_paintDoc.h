@@ -69,6 +69,8 @@ private:
     void PrepareUndo(int width, int height);
     // Builds a new ring for the size; none when that fails.
     void BuildUndoRing(int width, int height);
+    // Triangle corners and straight Pen lines begun on the old picture are dropped with it.
+    void ForgetPendingCorners();
     // Copies the picture into the ring as its newest snapshot.
     void TakeSnapshot();
     // The folder of a file just opened or saved becomes the work folder.

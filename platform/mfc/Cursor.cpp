@@ -20,6 +20,11 @@ HCURSOR LoadStandardCursor(int id) {
     }
 }
 
+void GetCursorPos(POINT* point) {
+    const QPoint position = QCursor::pos();
+    *point = {position.x(), position.y()};
+}
+
 void SetCursor(HCURSOR cursor) {
     if (!cursorTarget) return;
     if (cursor) {

@@ -1,6 +1,8 @@
 #pragma once
 // Cursors: a window's OnSetCursor picks the cursor shown over it.
 
+#include "platform/win/WinTypes.h"
+
 class QCursor;
 class QWidget;
 
@@ -10,6 +12,8 @@ inline constexpr int IDC_ARROW = 32512;
 inline constexpr int IDC_SIZEWE = 32644;
 inline constexpr int IDC_SIZENS = 32645;
 
+// The pointer's position in screen coordinates.
+void GetCursorPos(POINT* point);
 // One of the system's cursors; null for an id it does not have.
 HCURSOR LoadStandardCursor(int id);
 // Shows the cursor over the window whose OnSetCursor is running; nothing elsewhere.

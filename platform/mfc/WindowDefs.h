@@ -124,6 +124,28 @@ inline constexpr UINT SB_ENDSCROLL = 8;
 inline constexpr UINT HTCLIENT = 1;
 inline constexpr UINT SIZE_RESTORED = 0;
 
+// Gesture configuration: the gesture ids, what each entry wants and blocks, and the flags of a
+// gesture's steps.
+inline constexpr DWORD GID_ZOOM = 3;
+inline constexpr DWORD GID_PAN = 4;
+inline constexpr DWORD GID_ROTATE = 5;
+inline constexpr DWORD GID_TWOFINGERTAP = 6;
+inline constexpr DWORD GID_PRESSANDTAP = 7;
+inline constexpr DWORD GC_ZOOM = 0x1;
+inline constexpr DWORD GC_ROTATE = 0x1;
+inline constexpr DWORD GC_PAN_WITH_SINGLE_FINGER_VERTICALLY = 0x2;
+inline constexpr DWORD GC_PAN_WITH_SINGLE_FINGER_HORIZONTALLY = 0x4;
+inline constexpr DWORD GC_PAN_WITH_GUTTER = 0x8;
+inline constexpr DWORD GC_PAN_WITH_INERTIA = 0x10;
+inline constexpr DWORD GF_BEGIN = 0x1;
+inline constexpr DWORD GF_END = 0x4;
+
+struct GESTURECONFIG {
+    DWORD dwID;
+    DWORD dwWant;
+    DWORD dwBlock;
+};
+
 // Mouse key flags of the mouse handlers.
 inline constexpr UINT MK_LBUTTON = 0x0001;
 inline constexpr UINT MK_RBUTTON = 0x0002;

@@ -213,6 +213,23 @@ BOOL CWnd::ReleaseCapture() {
     return TRUE;
 }
 
+BOOL CWnd::TrackMouseLeave() {
+    if (!GetWidget()) return FALSE;
+    m_bTrackingLeave = true;
+    return TRUE;
+}
+
+BOOL CWnd::SetGestureConfig(const GESTURECONFIG* configs, UINT count) {
+    QWidget* widget = GetWidget();
+    if (!widget || (!configs && count > 0)) return FALSE;
+    constexpr DWORD oneFinger = GC_PAN_WITH_SINGLE_FINGER_VERTICALLY | GC_PAN_WITH_SINGLE_FINGER_HORIZONTALLY;
+    for (UINT i = 0; i < count; ++i) {
+        if (configs[i].dwID == GID_PAN) m_bOneFingerPan = (configs[i].dwWant & oneFinger) != 0;
+    }
+    widget->setAttribute(Qt::WA_AcceptTouchEvents, m_bOneFingerPan);
+    return TRUE;
+}
+
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {

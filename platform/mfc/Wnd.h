@@ -86,6 +86,13 @@ public:
     CWnd* SetCapture();
     static CWnd* GetCapture();
     static BOOL ReleaseCapture();
+    // Asks for one OnMouseLeave when the pointer next leaves the window (TrackMouseEvent with
+    // TME_LEAVE); FALSE without a window.
+    BOOL TrackMouseLeave();
+    // Which gestures reach the window. Only one-finger pans exist here: a GID_PAN entry that
+    // wants a single-finger pan turns touches of one finger into OnGesturePan; other entries
+    // are accepted and change nothing, as no other gesture is ever delivered.
+    BOOL SetGestureConfig(const GESTURECONFIG* configs, UINT count);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Queues the message for the window's thread; FALSE without a window.
@@ -110,6 +117,14 @@ protected:
     virtual void OnLButtonDown(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnMouseMove(UINT /*flags*/, CPoint /*point*/) {}
     virtual void OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {}
+    // The second press of a double click; a window that does not tell them apart sees a press.
+    virtual void OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
+    // After TrackMouseLeave, once, when the pointer has left the window.
+    virtual void OnMouseLeave() {}
+    // One step of a one-finger pan, both points in client coordinates: the first step (GF_BEGIN)
+    // starts and ends at the touch point, each later one goes from the previous point, the last
+    // has GF_END. TRUE when the window handled it.
+    virtual BOOL OnGesturePan(CPoint /*from*/, CPoint /*to*/, DWORD /*flags*/) { return FALSE; }
     virtual void OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
     // A scroll bar control of this window reports an action: its SB_ code, the position of
     // the two thumb codes, and the bar.
@@ -155,6 +170,10 @@ private:
     UINT m_nId = 0;
     DWORD m_dwStyle = 0;
     bool m_bErasePending = true;
+    bool m_bTrackingLeave = false;
+    bool m_bOneFingerPan = false;
+    bool m_bPanning = false;
+    CPoint m_ptPanLast;
     QRegion m_invalid;
     QRect m_paintRect;
     PaletteBlitter m_blitter;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTouchEvent>
 
 namespace {
 
@@ -71,9 +72,26 @@ bool WndEventRouter::Route(QWidget* widget, QEvent* event) {
         wnd.OnLButtonUp(KeyFlags(mouse), clientPoint(mouse));
         return true;
     }
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
+        wnd.OnLButtonDblClk(KeyFlags(mouse), clientPoint(mouse));
+        return true;
+    }
     case QEvent::Enter:
         if (!CWnd::GetCapture()) SetCursorOver(widget);
         return false;
+    case QEvent::Leave:
+        if (wnd.m_bTrackingLeave) {
+            wnd.m_bTrackingLeave = false;
+            wnd.OnMouseLeave();
+        }
+        return false;
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        return wnd.m_bOneFingerPan && Pan(widget, static_cast<QTouchEvent*>(event));
     case QEvent::Resize: {
         const QSize client = widget->contentsRect().size();
         wnd.m_bErasePending = true;
@@ -83,6 +101,25 @@ bool WndEventRouter::Route(QWidget* widget, QEvent* event) {
     default:
         return false;
     }
+}
+
+bool WndEventRouter::Pan(QWidget* widget, QTouchEvent* touch) {
+    CWnd& wnd = *m_pWnd;
+    const QEvent::Type type = touch->type();
+    if (type == QEvent::TouchBegin) {
+        // Pans of more than one finger are not ours, nor are they anyone else's.
+        if (touch->points().size() != 1) return true;
+        wnd.m_bPanning = true;
+    }
+    if (!wnd.m_bPanning || touch->points().isEmpty()) return true;
+    const QPoint client = touch->points().front().position().toPoint() - widget->contentsRect().topLeft();
+    const CPoint point(client.x(), client.y());
+    const bool end = type == QEvent::TouchEnd || type == QEvent::TouchCancel;
+    const CPoint from = type == QEvent::TouchBegin ? point : wnd.m_ptPanLast;
+    wnd.m_ptPanLast = point;
+    if (end) wnd.m_bPanning = false;
+    wnd.OnGesturePan(from, point, type == QEvent::TouchBegin ? GF_BEGIN : end ? GF_END : 0);
+    return true;
 }
 
 void WndEventRouter::SetCursorOver(QWidget* widget) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CWnd;
+class QTouchEvent;
 
 // The part of every bridge that does not depend on the kind of widget.
 class WndEventRouter {
@@ -24,6 +25,8 @@ public:
 private:
     void Paint(QWidget* widget, const QRect& rect);
     void SetCursorOver(QWidget* widget);
+    // A touch of one finger as the steps of a pan gesture; the touch is taken either way.
+    bool Pan(QWidget* widget, QTouchEvent* touch);
 
     CWnd* m_pWnd;
     bool m_bRoutePaint;
