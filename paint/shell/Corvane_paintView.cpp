@@ -1,9 +1,11 @@
 #include "paint/shell/Corvane_paintView.h"
 
+#include "paint/shell/MainFrame.h"
 #include "platform/mfc/DC.h"
 
 void CCorvane_paintView::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame())) frame->RedrawView();
     UpdateWindow();
 }
 
