@@ -13,6 +13,7 @@
 #include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellHelp.h"
 #include "paint/shell/WelcomeDlg.h"
+#include "paint/tools/Nova.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/MessageBox.h"
@@ -101,9 +102,8 @@ CMainFrame::CMainFrame() {
     MapCommand(ID_LAUNCH_SWATCH_PICKER, [this] { OnLaunchSwatchPicker(); });
     MapCommand(ID_EXPORT_PALETTE, [this] { OnExportPalette(); });
     for (const ToolCommands& tool : kTools) {
-        // The settings windows come with the tools: selecting and configuring keep the tool.
         MapCommand(tool.select, [this, tool] { SelectTool(tool.tool); });
-        MapCommand(tool.configure, [this, tool] { SelectTool(tool.tool); });
+        MapCommand(tool.configure, [this, tool] { ConfigureTool(tool.tool); });
         MapUpdateCommandUI(tool.select, [this, tool](CCmdUI* ui) {
             ui->Enable();
             ui->SetCheck(m_nToolType == tool.tool ? 1 : 0);
@@ -224,6 +224,11 @@ int CMainFrame::RestartPaletteTimer(UINT periodMs) {
     return 0;
 }
 
+CPalette* CMainFrame::GetDocPalette() const {
+    const CCorvane_paintDoc* document = GetPaintDocument();
+    return document ? document->m_pPalette.get() : nullptr;
+}
+
 BOOL CMainFrame::DestroyWindow() {
     if (!GetWidget()) return FALSE;
     RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"MaximizedFlag", IsZoomed() ? 1 : 0);
@@ -232,6 +237,8 @@ BOOL CMainFrame::DestroyWindow() {
     RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"top", static_cast<DWORD>(normal.top));
     RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"width", static_cast<DWORD>(normal.right - normal.left));
     RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"height", static_cast<DWORD>(normal.bottom - normal.top));
+    // The tool settings windows go first and keep their placement and settings.
+    for (std::unique_ptr<CNova>& window : m_toolWindows) window.reset();
     return CFrameWnd::DestroyWindow();
 }
 
@@ -275,7 +282,41 @@ LRESULT CMainFrame::OnPaletteTick(WPARAM /*wParam*/, LPARAM lParam) {
     if (!imported && !rotated) return 0;
     view->Invalidate(TRUE);
     view->UpdateWindow();
+    for (CNova* window : VisibleToolWindows()) {
+        window->Invalidate(TRUE);
+        window->UpdateWindow();
+    }
     return 0;
+}
+
+std::vector<CNova*> CMainFrame::VisibleToolWindows() const {
+    std::vector<CNova*> windows;
+    const auto add = [&windows](CNova* window) {
+        if (window && window->IsWindowVisible() && std::find(windows.begin(), windows.end(), window) == windows.end()) {
+            windows.push_back(window);
+        }
+    };
+    add(GetToolWindow(m_nToolType));
+    for (const ToolCommands& tool : kTools) add(GetToolWindow(tool.tool));
+    return windows;
+}
+
+CNova* CMainFrame::GetToolWindow(int tool) const {
+    return tool >= 0 && tool < static_cast<int>(m_toolWindows.size()) ? m_toolWindows[static_cast<std::size_t>(tool)].get()
+                                                                      : nullptr;
+}
+
+CNovaDib* CMainFrame::GetCurrentStamp() const {
+    const bool stampTool = m_nToolType == TOOL_NOVA || m_nToolType == TOOL_NEUTRON_STAR || m_nToolType == TOOL_SOL ||
+                           m_nToolType == TOOL_BLACK_HOLE;
+    CNova* window = GetToolWindow(m_nToolType);
+    return stampTool && window ? window->GetStamp() : nullptr;
+}
+
+void CMainFrame::GetPenBrushDibs(CNovaDib** brush, CDib8Bit** work) const {
+    *brush = nullptr;
+    *work = nullptr;
+    if (CNova* window = GetToolWindow(TOOL_PEN)) window->GetPenBrushDibs(brush, work);
 }
 
 void CMainFrame::ShowPaletteInRibbon(const LOGPALETTE* palette) {
@@ -313,13 +354,46 @@ int CMainFrame::OnRibbonPaletteChanged(void* user) {
 
 void CMainFrame::RedrawView() {
     if (CView* view = GetActiveView()) view->InvalidateRect(nullptr, FALSE);
+    for (const ToolCommands& tool : kTools) {
+        CNova* window = GetToolWindow(tool.tool);
+        if (window && window->IsWindowVisible()) window->InvalidateRect(nullptr, FALSE);
+    }
 }
 
 void CMainFrame::RedrawViewErase() {
-    if (CView* view = GetActiveView()) view->InvalidateRect(nullptr, TRUE);
+    if (!GetActiveView()) return;
+    GetActiveView()->InvalidateRect(nullptr, TRUE);
+    for (const ToolCommands& tool : kTools) {
+        CNova* window = GetToolWindow(tool.tool);
+        if (window && window->IsWindowVisible()) window->InvalidateRect(nullptr, TRUE);
+    }
 }
 
-void CMainFrame::SelectTool(ToolType tool) { m_nToolType = tool; }
+void CMainFrame::SelectTool(ToolType tool) {
+    m_nToolType = tool;
+    std::unique_ptr<CNova>& window = m_toolWindows[static_cast<std::size_t>(tool)];
+    // An existing window keeps its visibility; a new one starts hidden and holds the tool's
+    // stamp, brush or pattern for the view.
+    if (window) return;
+    window = std::make_unique<CNova>(tool, *this);
+    if (!window->CreateToolWindow(this, FALSE)) {
+        window.reset();
+        return;
+    }
+    if (GetWidget()) GetWidget()->activateWindow();
+}
+
+void CMainFrame::ConfigureTool(ToolType tool) {
+    m_nToolType = tool;
+    std::unique_ptr<CNova>& window = m_toolWindows[static_cast<std::size_t>(tool)];
+    if (window) {
+        window->ShowWindow(SW_SHOWNORMAL);
+        if (window->GetWidget()) window->GetWidget()->activateWindow();
+        return;
+    }
+    window = std::make_unique<CNova>(tool, *this);
+    if (!window->CreateToolWindow(this, TRUE)) window.reset();
+}
 
 void CMainFrame::OnImportPalette() {
     m_bImportPalette = !m_bImportPalette;

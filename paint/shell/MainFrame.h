@@ -9,6 +9,7 @@
 #include "lib/palette/RotationTimerBlock.h"
 #include "paint/shell/PaletteTimerControl.h"
 #include "paint/tools/ToolType.h"
+#include "paint/tools/ToolWindowHost.h"
 #include "paint/shell/UndoRedoFifoBar.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/StatusBar.h"
@@ -16,8 +17,14 @@
 #include "platform/win/GlobalBlock.h"
 #include "platform/win/MultimediaTimer.h"
 
+#include <array>
+#include <memory>
+
 class CCorvane_paintDoc;
 class CCorvane_paintView;
+class CDib8Bit;
+class CNova;
+class CNovaDib;
 
 // The status bar's panes: pointer position, palette index and its colour.
 inline constexpr UINT kStatusIndicators[] = {108, 109, 110, 111, 112, 113};
@@ -27,7 +34,7 @@ inline constexpr UINT kDefaultFramePeriodMs = 60;
 // strip's); the button size comes with the toolbar.
 UINT ToolbarResourceForDpi(int dotsPerInch);
 
-class CMainFrame : public CFrameWnd, public PaletteTimerControl {
+class CMainFrame : public CFrameWnd, public PaletteTimerControl, public ToolWindowHost {
 public:
     // Begins the smallest timer period the system offers; the Pen is the current tool.
     CMainFrame();
@@ -41,15 +48,24 @@ public:
     // Kills the running timer and starts one at the period (raised to the timer's
     // resolution when below it); -1 when there is no timer block.
     int RestartPaletteTimer(UINT periodMs) override;
+    // For the frame period dialog and the tool settings windows.
     UINT GetFramePeriodMs() const override { return m_nFramePeriodMs; }
+    // The active document's palette, for the tool settings windows; null without one.
+    CPalette* GetDocPalette() const override;
     // The ribbon's change callback: the document takes the ribbon's palette.
     static int OnRibbonPaletteChanged(void* user);
-    // Repaints the view (and later the visible tool settings windows), without and with erasing.
+    // Repaints the view and the visible tool settings windows, without and with erasing.
     void RedrawView();
     void RedrawViewErase();
     // The Triangle and Bucket settings windows rebuild their patterns for a new picture
-    // size; there are none yet.
+    // size; their patterns come with the fills.
     void RebuildFillPatterns() {}
+    // A tool's settings window, or null before its first use (and for 2 and values above 7).
+    CNova* GetToolWindow(int tool) const;
+    // The stamp of the current tool when it is a stamp tool whose window exists; otherwise null.
+    CNovaDib* GetCurrentStamp() const;
+    // The Pen's brush and its work image; both null without the Pen's window or brush.
+    void GetPenBrushDibs(CNovaDib** brush, CDib8Bit** work) const;
     // Hands the palette to the colour ribbon and has it repainted.
     void SetRibbonPalette(const LOGPALETTE* palette);
     // Runs one palette tick for the block, as WM_PALETTE_TICK does.
@@ -72,6 +88,8 @@ public:
     // Take the shared palette whenever another program changes it.
     bool m_bImportPalette = false;
     ToolType m_nToolType = TOOL_PEN;
+    // One settings window per ToolType value, made on first use and destroyed with the frame.
+    std::array<std::unique_ptr<CNova>, 8> m_toolWindows;
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
@@ -87,6 +105,10 @@ private:
     void ShowPaletteInRibbon(const LOGPALETTE* palette);
 
     void SelectTool(ToolType tool);
+    // Selects the tool and shows its settings window.
+    void ConfigureTool(ToolType tool);
+    // Visible tool settings windows, the current tool's first, then in the order of the Draw menu's tools.
+    std::vector<CNova*> VisibleToolWindows() const;
     void OnImportPalette();
     void OnLaunchSwatchPicker();
     void OnExportPalette();

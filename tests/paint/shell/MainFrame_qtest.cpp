@@ -4,6 +4,7 @@
 #include "lib/system/RegistryHelpers.h"
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/PaintMessages.h"
+#include "paint/tools/Nova.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ScreenMetrics.h"
@@ -348,17 +349,40 @@ private slots:
         QVERIFY(!frame->GetMenuAction(ID_EDIT_UNDO)->isEnabled());
     }
 
-    void toolCommandsSelectAndKeepTheTool() {
+    void toolCommandsSelectTheToolAndMakeItsWindow() {
         Program program;
         CMainFrame* frame = program.Frame();
+        // The Pen command posted at start-up made the Pen's window, hidden.
         QCOMPARE(frame->m_nToolType, TOOL_PEN);
-        frame->SendMessage(WM_COMMAND, ID_CONFIG_TRIANGLE);
-        QCOMPARE(frame->m_nToolType, TOOL_TRIANGLE);
+        QVERIFY(frame->GetToolWindow(TOOL_PEN));
+        QVERIFY(!frame->GetToolWindow(TOOL_PEN)->IsWindowVisible());
+        QVERIFY(!frame->GetToolWindow(TOOL_SOL));
+
         frame->SendMessage(WM_COMMAND, ID_SOL);
         QCOMPARE(frame->m_nToolType, TOOL_SOL);
+        CNova* sol = frame->GetToolWindow(TOOL_SOL);
+        QVERIFY(sol && !sol->IsWindowVisible());
+        QCOMPARE(frame->GetCurrentStamp(), sol->GetStamp());
         CCmdUI ui(ID_SOL);
         QVERIFY(frame->OnCmdMsg(ID_SOL, &ui));
         QCOMPARE(ui.GetCheck(), 1);
+
+        // Configure shows the window it made before; a second time it only shows it again.
+        frame->SendMessage(WM_COMMAND, ID_CONFIG_SOL);
+        QCOMPARE(frame->GetToolWindow(TOOL_SOL), sol);
+        QVERIFY(sol->IsWindowVisible());
+        frame->SendMessage(WM_COMMAND, ID_CONFIG_TRIANGLE);
+        QCOMPARE(frame->m_nToolType, TOOL_TRIANGLE);
+        QVERIFY(frame->GetToolWindow(TOOL_TRIANGLE)->IsWindowVisible());
+        QVERIFY(!frame->GetCurrentStamp());
+
+        // A tick that changes the palette repaints the visible settings windows too.
+        QVERIFY(QTest::qWaitForWindowExposed(sol->GetWidget()));
+        PaintCounter paints(sol->GetWidget());
+        frame->SendMessage(WM_COMMAND, ID_ROTATE_PALETTE_FORWARD);
+        RotationTimerBlock block;
+        frame->SendMessage(WM_PALETTE_TICK, 0, reinterpret_cast<LPARAM>(&block));
+        QVERIFY(paints.paints > 0);
     }
 
     void aZeroFramePeriodIsRaisedToTheTimersResolution() {
