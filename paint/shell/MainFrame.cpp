@@ -1,19 +1,586 @@
 #include "paint/shell/MainFrame.h"
 
+#include "lib/image/PackedDib.h"
 #include "lib/palette/DockBarBeside.h"
+#include "lib/palette/Launchers.h"
+#include "lib/system/RegistryHelpers.h"
+#include "lib/system/WindowHelpers.h"
+#include "paint/shell/BackgroundColorDlg.h"
+#include "paint/shell/Corvane_paintDoc.h"
+#include "paint/shell/Corvane_paintView.h"
+#include "paint/shell/PaintMessages.h"
+#include "paint/shell/PeriodDlg.h"
+#include "paint/shell/ShellConstants.h"
+#include "paint/shell/ShellHelp.h"
+#include "paint/shell/WelcomeDlg.h"
+#include "paint/tools/Nova.h"
+#include "platform/mfc/Clipboard.h"
+#include "platform/mfc/CommandIds.h"
+#include "platform/mfc/MessageBox.h"
+#include "platform/mfc/ScreenMetrics.h"
+#include "platform/mfc/SliderCtrl.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
+
+std::optional<DWORD> ReadSetting(const wchar_t* name) {
+    DWORD value = 0;
+    if (RegReadDword(HKEY_CURRENT_USER, SettingsKey(), name, &value) != ERROR_SUCCESS) return std::nullopt;
+    return value;
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+    return static_cast<int>((std::int64_t{number} * numerator + denominator / 2) / denominator);
+}
+
+struct ToolCommands {
+    ToolType tool;
+    UINT select;
+    UINT configure;
+};
+
+constexpr ToolCommands kTools[] = {
+    {TOOL_NOVA, ID_NOVA, ID_CONFIG_NOVA},         {TOOL_NEUTRON_STAR, ID_NEUTRON_STAR, ID_CONFIG_NEUTRON_STAR},
+    {TOOL_SOL, ID_SOL, ID_CONFIG_SOL},            {TOOL_PEN, ID_PEN, ID_CONFIG_PEN},
+    {TOOL_BLACK_HOLE, ID_BLACK_HOLE, ID_CONFIG_BLACK_HOLE}, {TOOL_TRIANGLE, ID_TRIANGLE, ID_CONFIG_TRIANGLE},
+    {TOOL_BUCKET, ID_BUCKET, ID_CONFIG_BUCKET},
+};
+
+}  // namespace
+
+UINT ToolbarResourceForDpi(int dotsPerInch) {
+    if (dotsPerInch < 120) return 128;
+    if (dotsPerInch < 144) return 129;
+    if (dotsPerInch < 168) return 130;
+    if (dotsPerInch < 216) return 132;
+    if (dotsPerInch < 240) return 135;
+    if (dotsPerInch < 288) return 136;
+    return 137;
+}
+
+CMainFrame::CMainFrame() {
+    TIMECAPS caps{};
+    if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR) {
+        const UINT period = std::min(std::max(caps.wPeriodMin, 1U), caps.wPeriodMax);
+        if (timeBeginPeriod(period) == TIMERR_NOERROR) m_nTimerResolution = period;
+    }
+
+    MapMessage(WM_PALETTE_TICK, [this](WPARAM wParam, LPARAM lParam) { return OnPaletteTick(wParam, lParam); });
+    MapMessage(WM_SHOW_WELCOME, [](WPARAM, LPARAM) {
+        CWelcomeDlg welcome;
+        welcome.DoModal();
+        return LRESULT{0};
+    });
+    MapMessage(WM_HSCROLL, [this](WPARAM wParam, LPARAM lParam) {
+        OnHScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return LRESULT{0};
+    });
+    MapNotify(UDN_DELTAPOS, IDC_RIBBON_SPIN, [this](NMHDR* header, LRESULT* result) { OnSpinDeltaPos(header, result); });
+
+    const struct {
+        UINT id;
+        int step;
+    } rotations[] = {{ID_ROTATE_PALETTE_BACKWARD, 1}, {ID_HALT_PALETTE_ROTATION, 0}, {ID_ROTATE_PALETTE_FORWARD, -1}};
+    for (const auto& [id, step] : rotations) {
+        MapCommand(id, [this, step] { m_nRotationStep = step; });
+        MapUpdateCommandUI(id, [this, step](CCmdUI* ui) {
+            ui->Enable();
+            ui->SetCheck(step > 0 ? m_nRotationStep > 0 : step < 0 ? m_nRotationStep < 0 : m_nRotationStep == 0);
+        });
+    }
+    MapCommand(ID_FRAME_PERIOD, [this] { OnFramePeriod(); });
+    MapCommand(ID_IMPORT_PALETTE, [this] { OnImportPalette(); });
+    MapUpdateCommandUI(ID_IMPORT_PALETTE, [this](CCmdUI* ui) {
+        ui->Enable();
+        ui->SetCheck(m_bImportPalette ? 1 : 0);
+    });
+    MapCommand(ID_LAUNCH_SWATCH_PICKER, [this] { OnLaunchSwatchPicker(); });
+    MapCommand(ID_EXPORT_PALETTE, [this] { OnExportPalette(); });
+    for (const ToolCommands& tool : kTools) {
+        MapCommand(tool.select, [this, tool] { SelectTool(tool.tool); });
+        MapCommand(tool.configure, [this, tool] { ConfigureTool(tool.tool); });
+        MapUpdateCommandUI(tool.select, [this, tool](CCmdUI* ui) {
+            ui->Enable();
+            ui->SetCheck(m_nToolType == tool.tool ? 1 : 0);
+        });
+    }
+    MapCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    MapUpdateCommandUI(ID_EDIT_UNDO, [this](CCmdUI* ui) { OnUpdateEditUndo(ui); });
+    MapCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
+    MapUpdateCommandUI(ID_EDIT_REDO, [this](CCmdUI* ui) { OnUpdateEditRedo(ui); });
+    MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    MapCommand(ID_BACKGROUND_COLOR, [this] { OnBackgroundColor(); });
+    MapCommand(ID_HELP_TOPICS, [] { ShowHelpContext(kMainHelpContext); });
+}
+
+CMainFrame::~CMainFrame() {
+    KillPaletteTimer();
+    if (m_nTimerResolution != 0) timeEndPeriod(m_nTimerResolution);
+}
+
+CCorvane_paintDoc* CMainFrame::GetPaintDocument() const {
+    return dynamic_cast<CCorvane_paintDoc*>(GetActiveDocument());
+}
+
+CCorvane_paintView* CMainFrame::GetPaintView() const { return dynamic_cast<CCorvane_paintView*>(GetActiveView()); }
+
+UINT CMainFrame::EffectivePeriod(UINT periodMs) const { return std::max({periodMs, m_nTimerResolution, 1U}); }
 
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    PlaceWindow();
+
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                               WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                   CBRS_SIZE_DYNAMIC,
+                               {}, AFX_IDW_TOOLBAR) ||
+        !m_wndToolBar.LoadToolBar(ToolbarResourceForDpi(ScreenMetrics::Current().LogicalDpi()))) {
+        return -1;
+    }
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kStatusIndicators, static_cast<int>(std::size(kStatusIndicators)))) {
+        return -1;
+    }
+    const QString initialTexts[] = {QStringLiteral("x = ?"),   QStringLiteral("y = ?"),
+                                    QStringLiteral("palette index( PI ) = ?"), QStringLiteral("red = ?"),
+                                    QStringLiteral("green = ?"), QStringLiteral("blue = ?")};
+    for (int i = 0; i < static_cast<int>(std::size(initialTexts)); ++i) m_wndStatusBar.SetPaneText(i, initialTexts[i]);
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+
     if (!m_wndRibbonBar.Create(this, IDD_RIBBON_BAR_PAINT, CBRS_TOP | CBRS_GRIPPER, IDD_RIBBON_BAR_PAINT)) return -1;
     // Entry 0 is the background: the ribbon never moves it.
     m_wndRibbonBar.m_ribbon.m_bFixEntry0 = 1;
     m_wndRibbonBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndRibbonBar.m_ribbon.m_pfnChanged = &CMainFrame::OnRibbonPaletteChanged;
+    m_wndRibbonBar.m_ribbon.m_pChangedUser = this;
     DockControlBar(&m_wndRibbonBar);
+    DockBarBeside(this, &m_wndRibbonBar, &m_wndToolBar);
+
+    if (!m_wndUndoBar.Create(this, CUndoRedoFifoBar::kTemplateId, CBRS_TOP | CBRS_GRIPPER,
+                             CUndoRedoFifoBar::kTemplateId)) {
+        return -1;
+    }
+    m_wndUndoBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndUndoBar);
+    DockBarBeside(this, &m_wndUndoBar, &m_wndRibbonBar);
+
+    m_nFramePeriodMs = EffectivePeriod(ReadSetting(L"PaletteRotationFramePeriodMs").value_or(kDefaultFramePeriodMs));
+    m_hTimerBlock = RotationTimerBlock::Allocate(GetSafeHwnd());
+    m_pTimerBlock = RotationTimerBlock::From(m_hTimerBlock);
+    StartPaletteTimer();
     return 0;
+}
+
+void CMainFrame::PlaceWindow() {
+    RECT desk;
+    GetDesktopRect(&desk);
+    const std::optional<DWORD> left = ReadSetting(L"left");
+    const std::optional<DWORD> top = ReadSetting(L"top");
+    const std::optional<DWORD> width = ReadSetting(L"width");
+    const std::optional<DWORD> height = ReadSetting(L"height");
+    if (left && top && width && height) {
+        // Stored as DWORDs: left and top may be negative on a desktop left of or above the main screen.
+        const std::int64_t x = static_cast<LONG>(*left);
+        const std::int64_t y = static_cast<LONG>(*top);
+        const std::int64_t right = x + static_cast<LONG>(*width);
+        const std::int64_t bottom = y + static_cast<LONG>(*height);
+        if (right > x && bottom > y && x >= desk.left && y >= desk.top && right <= desk.right && bottom <= desk.bottom) {
+            MoveWindow({static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)});
+            return;
+        }
+    }
+    const RECT work = ScreenMetrics::Current().WorkArea();
+    RECT rect;
+    CenterRectInWorkArea(MulDiv(work.right - work.left, 3, 4), MulDiv(work.bottom - work.top, 3, 4), &rect);
+    MoveWindow(rect);
+}
+
+void CMainFrame::StartPaletteTimer() {
+    if (!m_pTimerBlock) return;
+    m_nTimerId = timeSetEvent(m_nFramePeriodMs, 0, &TimerCallback, reinterpret_cast<DWORD_PTR>(m_pTimerBlock),
+                              TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+}
+
+void CMainFrame::KillPaletteTimer() {
+    if (m_nTimerId == 0) return;
+    timeKillEvent(m_nTimerId);
+    m_nTimerId = 0;
+}
+
+int CMainFrame::RestartPaletteTimer(UINT periodMs) {
+    if (!m_pTimerBlock) return -1;
+    KillPaletteTimer();
+    m_pTimerBlock->hwnd = GetSafeHwnd();
+    m_pTimerBlock->busy.store(0);
+    m_nFramePeriodMs = EffectivePeriod(periodMs);
+    StartPaletteTimer();
+    return 0;
+}
+
+CPalette* CMainFrame::GetDocPalette() const {
+    const CCorvane_paintDoc* document = GetPaintDocument();
+    return document ? document->m_pPalette.get() : nullptr;
+}
+
+BOOL CMainFrame::DestroyWindow() {
+    if (!GetWidget()) return FALSE;
+    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"MaximizedFlag", IsZoomed() ? 1 : 0);
+    const RECT normal = GetNormalRect();
+    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"left", static_cast<DWORD>(normal.left));
+    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"top", static_cast<DWORD>(normal.top));
+    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"width", static_cast<DWORD>(normal.right - normal.left));
+    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"height", static_cast<DWORD>(normal.bottom - normal.top));
+    // The tool settings windows go first and keep their placement and settings.
+    for (std::unique_ptr<CNova>& window : m_toolWindows) window.reset();
+    return CFrameWnd::DestroyWindow();
+}
+
+void CMainFrame::OnDestroy() {
+    KillPaletteTimer();
+    CFrameWnd::OnDestroy();
+}
+
+LRESULT CMainFrame::OnPaletteTick(WPARAM /*wParam*/, LPARAM lParam) {
+    // The busy word is cleared however the tick ends, so that the next one can come.
+    const RotationTimerBlock::HandlerScope scope(lParam);
+    if (!scope.Block()) return 0;
+    CCorvane_paintView* view = GetPaintView();
+    CCorvane_paintDoc* document = GetPaintDocument();
+    if (!view || !document) return 0;
+
+    bool imported = false;
+    if (document->m_pShare && m_bImportPalette &&
+        document->m_nSeenChangeCount != document->m_pShare->PeekChangeCount()) {
+        LOGPALETTE shared{};
+        if (document->m_pShare->ReadPalette(&shared, &document->m_nSeenChangeCount, nullptr)) {
+            LOGPALETTE own{};
+            document->GetDocPalette(&own);
+            // The picture keeps its own background.
+            shared.palPalEntry[0].peRed = own.palPalEntry[0].peRed;
+            shared.palPalEntry[0].peGreen = own.palPalEntry[0].peGreen;
+            shared.palPalEntry[0].peBlue = own.palPalEntry[0].peBlue;
+            document->SetDocPalette(&shared);
+            ShowPaletteInRibbon(&shared);
+            imported = true;
+        }
+    }
+    bool rotated = false;
+    if (!imported && document->m_pPalette && m_nRotationStep != 0) {
+        document->RotatePalette(m_nRotationStep);
+        LOGPALETTE palette{};
+        document->GetDocPalette(&palette);
+        ShowPaletteInRibbon(&palette);
+        rotated = true;
+    }
+    if (!imported && !rotated) return 0;
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    for (CNova* window : VisibleToolWindows()) {
+        window->Invalidate(TRUE);
+        window->UpdateWindow();
+    }
+    return 0;
+}
+
+std::vector<CNova*> CMainFrame::VisibleToolWindows() const {
+    std::vector<CNova*> windows;
+    const auto add = [&windows](CNova* window) {
+        if (window && window->IsWindowVisible() && std::find(windows.begin(), windows.end(), window) == windows.end()) {
+            windows.push_back(window);
+        }
+    };
+    add(GetToolWindow(m_nToolType));
+    for (const ToolCommands& tool : kTools) add(GetToolWindow(tool.tool));
+    return windows;
+}
+
+CNova* CMainFrame::GetToolWindow(ToolType tool) const {
+    const auto index = static_cast<std::size_t>(tool);
+    return index < m_toolWindows.size() ? m_toolWindows[index].get() : nullptr;
+}
+
+CNovaDib* CMainFrame::GetToolDib(ToolType tool) const {
+    CNova* window = GetToolWindow(tool);
+    return window ? window->GetStamp() : nullptr;
+}
+
+CNovaDib* CMainFrame::GetCurrentStamp() const {
+    const bool stampTool = m_nToolType == TOOL_NOVA || m_nToolType == TOOL_NEUTRON_STAR || m_nToolType == TOOL_SOL ||
+                           m_nToolType == TOOL_BLACK_HOLE;
+    CNova* window = GetToolWindow(m_nToolType);
+    return stampTool && window ? window->GetStamp() : nullptr;
+}
+
+void CMainFrame::GetPenBrushDibs(CNovaDib** brush, CDib8Bit** work) const {
+    *brush = nullptr;
+    *work = nullptr;
+    if (CNova* window = GetToolWindow(TOOL_PEN)) window->GetPenBrushDibs(brush, work);
+}
+
+void CMainFrame::ShowPaletteInRibbon(const LOGPALETTE* palette) {
+    SetRibbonPalette(palette);
+    m_wndRibbonBar.m_ribbon.UpdateWindow();
 }
 
 void CMainFrame::SetRibbonPalette(const LOGPALETTE* palette) {
     m_wndRibbonBar.m_ribbon.SetPalette(palette);
     m_wndRibbonBar.m_ribbon.Invalidate(TRUE);
+}
+
+int CMainFrame::PushUndoSnapshot() {
+    CCorvane_paintDoc* document = GetPaintDocument();
+    if (!document || !document->m_pUndo || !document->m_pImage) return 0;
+    CDibFifo& ring = *document->m_pUndo;
+    const auto count = static_cast<unsigned>(ring.GetCount());
+    if (count > 0 && document->m_nUndoPos < count - 1) ring.StepBackN(count - 1 - document->m_nUndoPos);
+    if (auto* item = static_cast<CDib*>(ring.GetCurrent())) {
+        const CSize size = item->GetSize();
+        item->Blt(0, 0, size.cx, size.cy, document->m_pImage.get(), 0, 0);
+        ring.Push(item, true);
+    }
+    document->m_nUndoPos = ring.GetCount() > 0 ? static_cast<unsigned>(ring.GetCount() - 1) : 0;
+    return ring.GetCount();
+}
+
+int CMainFrame::OnRibbonPaletteChanged(void* user) {
+    auto* frame = static_cast<CMainFrame*>(user);
+    if (!frame || !frame->GetPaintDocument() || !frame->GetActiveView()) return 0;
+    frame->GetPaintDocument()->SetDocPalette(&frame->m_wndRibbonBar.m_ribbon.GetLogPalette());
+    frame->RedrawView();
+    return 0;
+}
+
+void CMainFrame::RedrawView() {
+    if (CView* view = GetActiveView()) view->InvalidateRect(nullptr, FALSE);
+    for (const ToolCommands& tool : kTools) {
+        CNova* window = GetToolWindow(tool.tool);
+        if (window && window->IsWindowVisible()) window->InvalidateRect(nullptr, FALSE);
+    }
+}
+
+void CMainFrame::RedrawViewErase() {
+    if (!GetActiveView()) return;
+    GetActiveView()->InvalidateRect(nullptr, TRUE);
+    for (const ToolCommands& tool : kTools) {
+        CNova* window = GetToolWindow(tool.tool);
+        if (window && window->IsWindowVisible()) window->InvalidateRect(nullptr, TRUE);
+    }
+}
+
+void CMainFrame::DropPendingVertices(ToolType tool) {
+    // Triangle corners or a straight Pen line begun with another tool are dropped.
+    CCorvane_paintView* view = GetPaintView();
+    if (tool == m_nToolType || !view) return;
+    const bool pending = view->m_nVertices != 0;
+    view->m_nVertices = 0;
+    if (pending) view->Invalidate(TRUE);
+}
+
+void CMainFrame::SelectTool(ToolType tool) {
+    DropPendingVertices(tool);
+    m_nToolType = tool;
+    std::unique_ptr<CNova>& window = m_toolWindows[static_cast<std::size_t>(tool)];
+    // An existing window keeps its visibility; a new one starts hidden and holds the tool's
+    // stamp, brush or pattern for the view.
+    if (window) return;
+    window = std::make_unique<CNova>(tool, *this);
+    if (!window->CreateToolWindow(this, FALSE)) {
+        window.reset();
+        return;
+    }
+    if (GetWidget()) GetWidget()->activateWindow();
+}
+
+void CMainFrame::ConfigureTool(ToolType tool) {
+    DropPendingVertices(tool);
+    m_nToolType = tool;
+    std::unique_ptr<CNova>& window = m_toolWindows[static_cast<std::size_t>(tool)];
+    if (window) {
+        window->ShowWindow(SW_SHOWNORMAL);
+        if (window->GetWidget()) window->GetWidget()->activateWindow();
+        return;
+    }
+    window = std::make_unique<CNova>(tool, *this);
+    if (!window->CreateToolWindow(this, TRUE)) window.reset();
+}
+
+void CMainFrame::OnImportPalette() {
+    m_bImportPalette = !m_bImportPalette;
+    CCorvane_paintDoc* document = GetPaintDocument();
+    if (!m_bImportPalette || !document || !document->m_pShare) return;
+    // One behind the block's counter: the next tick imports at once.
+    --document->m_nSeenChangeCount;
+    LaunchPaletteHolder();
+}
+
+void CMainFrame::OnLaunchSwatchPicker() {
+    CCorvane_paintDoc* document = GetPaintDocument();
+    if (m_bImportPalette && document && document->m_pShare) --document->m_nSeenChangeCount;
+    LaunchPaletteHolder();
+}
+
+void CMainFrame::OnExportPalette() {
+    CCorvane_paintDoc* document = GetPaintDocument();
+    if (document && document->m_pShare) {
+        LOGPALETTE palette{};
+        document->GetDocPalette(&palette);
+        DWORD counter = 0;
+        // The program keeps the counter of its own export, so that it does not import it back.
+        if (document->m_pShare->WritePalette(&palette, &counter, 0, kMaxPaletteEntries)) {
+            document->m_nSeenChangeCount = counter;
+        }
+    }
+    LaunchPaletteHolder();
+}
+
+void CMainFrame::LaunchPaletteHolder() {
+    if (LaunchSwatchPicker() != 0) {
+        AfxMessageBox(QStringLiteral("Swatch Picker could not be started: it is not installed beside %1.")
+                          .arg(QString::fromWCharArray(GetShellConstants().title)),
+                      MB_ICONWARNING);
+    }
+}
+
+void CMainFrame::OnUpdateEditUndo(CCmdUI* ui) {
+    const CCorvane_paintDoc* document = GetPaintDocument();
+    if (!document || !document->m_pUndo) {
+        ui->Enable(FALSE);
+        return;
+    }
+    const int count = document->m_pUndo->GetCount();
+    const int maximum = count >= 2 ? count - 1 : 100;
+    const int position = count >= 2 ? static_cast<int>(document->m_nUndoPos) : 0;
+    if (CSliderCtrl* track = m_wndUndoBar.GetTrackBar()) {
+        int low = 0;
+        int high = 0;
+        track->GetRange(low, high);
+        if (low != 0 || high != maximum) track->SetRange(0, maximum, FALSE);
+        if (track->GetPos() != position) track->SetPos(position);
+    }
+    if (CWnd* text = m_wndUndoBar.GetDlgItem(CUndoRedoFifoBar::kPositionText)) {
+        const QString wanted = QStringLiteral("%1 of %2").arg(document->m_nUndoPos + 1).arg(count);
+        if (text->GetWindowText().left(50) != wanted.left(50)) text->SetWindowText(wanted);
+    }
+    ui->Enable(document->m_nUndoPos > 0);
+}
+
+void CMainFrame::OnUpdateEditRedo(CCmdUI* ui) {
+    const CCorvane_paintDoc* document = GetPaintDocument();
+    const int count = document && document->m_pUndo ? document->m_pUndo->GetCount() : 0;
+    ui->Enable(count > 0 && static_cast<int>(document->m_nUndoPos) < count - 1);
+}
+
+void CMainFrame::ShowUndoPosition(unsigned position) {
+    CCorvane_paintDoc* document = GetPaintDocument();
+    document->SetUndoPosition(position);
+    if (const auto* snapshot = static_cast<const CDib*>(document->m_pUndo->GetAt(document->m_nUndoPos))) {
+        const CSize size = snapshot->GetSize();
+        document->m_pImage->Blt(0, 0, size.cx, size.cy, snapshot, 0, 0);
+        // The picture changed: closing now asks to save it.
+        document->SetModifiedFlag(TRUE);
+        if (CView* view = GetActiveView()) view->Invalidate(TRUE);
+    }
+}
+
+void CMainFrame::OnEditUndo() {
+    CCorvane_paintDoc* document = GetPaintDocument();
+    if (!document || !document->m_pUndo || !GetActiveView() || !document->m_pImage || document->m_nUndoPos == 0) return;
+    ShowUndoPosition(document->m_nUndoPos - 1);
+}
+
+void CMainFrame::OnEditRedo() {
+    CCorvane_paintDoc* document = GetPaintDocument();
+    if (!document || !document->m_pUndo || !GetActiveView() || !document->m_pImage) return;
+    const int count = document->m_pUndo->GetCount();
+    if (count == 0 || static_cast<int>(document->m_nUndoPos) >= count - 1) return;
+    ShowUndoPosition(document->m_nUndoPos + 1);
+}
+
+void CMainFrame::OnHScroll(UINT code, UINT position, HWND bar) {
+    CCorvane_paintDoc* document = GetPaintDocument();
+    CSliderCtrl* track = m_wndUndoBar.GetTrackBar();
+    const int count = document && GetActiveView() && document->m_pUndo ? document->m_pUndo->GetCount() : 0;
+    if (!track || bar != track->GetSafeHwnd() || count < 2) return;
+    // A track bar not yet refreshed for this ring is ignored.
+    int low = 0;
+    int high = 0;
+    track->GetRange(low, high);
+    if (low != 0 || high != count - 1) return;
+    const int before = static_cast<int>(document->m_nUndoPos);
+    int wanted = before;
+    switch (code) {
+    case TB_LINEUP:
+    case TB_PAGEUP: wanted = before - 1; break;
+    case TB_LINEDOWN:
+    case TB_PAGEDOWN: wanted = before + 1; break;
+    case TB_THUMBTRACK: wanted = static_cast<int>(position); break;
+    case TB_TOP: wanted = 0; break;
+    case TB_BOTTOM: wanted = count - 1; break;
+    default: break;
+    }
+    wanted = std::clamp(wanted, 0, count - 1);
+    if (wanted == before || !document->m_pImage) return;
+    track->SetPos(wanted);
+    ShowUndoPosition(static_cast<unsigned>(wanted));
+}
+
+void CMainFrame::OnEditCopy() {
+    CCorvane_paintDoc* document = GetPaintDocument();
+    if (!document || !document->m_pImage) return;
+    LOGPALETTE palette{};
+    document->GetDocPalette(&palette);
+    // The picture's own palette becomes the one shown.
+    document->m_pImage->SetPalette(&palette);
+    GlobalBlock block = CDib::CopyPackedDib(document->m_pImage->GetPackedDib());
+    if (block.IsNull() || !OpenClipboard(this)) return;
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, block);
+    CloseClipboard();
+}
+
+void CMainFrame::OnBackgroundColor() {
+    CCorvane_paintDoc* document = GetPaintDocument();
+    if (!document || !document->m_pPalette || !GetActiveView()) return;
+    LOGPALETTE palette{};
+    document->GetDocPalette(&palette);
+    CBackgroundColorDlg dialog;
+    dialog.m_nRed = palette.palPalEntry[0].peRed;
+    dialog.m_nGreen = palette.palPalEntry[0].peGreen;
+    dialog.m_nBlue = palette.palPalEntry[0].peBlue;
+    const INT_PTR answer = dialog.DoModal();
+    SetHelpContext(kMainHelpContext);
+    if (answer != IDOK) return;
+    document->SetModifiedFlag(TRUE);
+    document->GetDocPalette(&palette);
+    PALETTEENTRY& background = palette.palPalEntry[0];
+    background.peRed = dialog.m_nRed;
+    background.peGreen = dialog.m_nGreen;
+    background.peBlue = dialog.m_nBlue;
+    document->SetDocPalette(&palette);
+    SetRibbonPalette(&palette);
+    RedrawView();
+    if (dialog.m_nDefaultOnFileNew) {
+        const DWORD value = DWORD{background.peRed} | (DWORD{background.peGreen} << 8) |
+                            (DWORD{background.peBlue} << 16) | (DWORD{background.peFlags} << 24);
+        RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"background_color", value);
+    }
+}
+
+void CMainFrame::OnFramePeriod() {
+    CPeriodDlg dialog(this);
+    dialog.DoModal();
+    SetHelpContext(kMainHelpContext);
+}
+
+void CMainFrame::OnSpinDeltaPos(NMHDR* header, LRESULT* result) {
+    m_wndRibbonBar.m_ribbon.RotatePalette(reinterpret_cast<NMUPDOWN*>(header)->iDelta, false);
+    m_wndRibbonBar.m_ribbon.Invalidate(TRUE);
+    *result = 0;
 }

@@ -23,15 +23,15 @@ public:
     virtual ToolType GetToolType() const = 0;
     // The stamp of the current tool's settings window for Nova, Neutron Star, Sol and Black
     // Hole; null for the other tools and while that window does not exist.
-    virtual CNovaDib* GetCurrentStamp() = 0;
+    virtual CNovaDib* GetCurrentStamp() const = 0;
     // A tool's settings window, or null.
-    virtual CNova* GetToolWindow(ToolType tool) = 0;
+    virtual CNova* GetToolWindow(ToolType tool) const = 0;
     // The image held by a tool's settings window (the Pen's stamp, the fills' patterns), or null.
-    virtual CNovaDib* GetToolDib(ToolType tool) = 0;
+    virtual CNovaDib* GetToolDib(ToolType tool) const = 0;
     // The working image of the Triangle or Bucket window, made on first use; null without window.
     virtual CDib* GetToolScratchDib(ToolType tool) = 0;
     // The Pen's brush and a work image of its size; both null without a Pen window or a brush.
-    virtual void GetPenBrushDibs(CNovaDib** brush, CDib8Bit** work) = 0;
+    virtual void GetPenBrushDibs(CNovaDib** brush, CDib8Bit** work) const = 0;
     // Stores the picture in the undo ring after a change.
     virtual int PushUndoSnapshot() = 0;
     // Invalidates the view and the visible tool settings windows.

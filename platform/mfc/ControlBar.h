@@ -19,6 +19,8 @@ public:
     void EnableDocking(DWORD sides);
     DWORD GetDockingSides() const { return m_dwDockSides; }
     BOOL DestroyWindow() override;
+    // Brings the bar's buttons up to date through the target's update handlers (idle time).
+    virtual void OnUpdateCmdUI(CFrameWnd* /*target*/) {}
 
     // The widget that carries the bar in the frame's rows; null before creation.
     QToolBar* GetDockHost() const { return m_pDockHost.data(); }

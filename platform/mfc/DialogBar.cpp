@@ -1,5 +1,8 @@
 #include "platform/mfc/DialogBar.h"
 
+#include "platform/mfc/Button.h"
+#include "platform/mfc/FrameWnd.h"
+
 BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
     const std::optional<DialogTemplate> dialog = ResourceLoader::LoadDialog(templateId);
     if (!dialog || !m_controls.Make(*dialog)) return FALSE;
@@ -19,3 +22,7 @@ BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
 }
 
 void CDialogBar::UpdateDialogControls(CCmdTarget* target) { m_controls.Update(target); }
+
+void CDialogBar::OnUpdateCmdUI(CFrameWnd* target) {
+    if (target) UpdateDialogControls(target);
+}

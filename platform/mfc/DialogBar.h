@@ -14,6 +14,8 @@ public:
     // Enables or disables each control for which the target has an update handler or a command,
     // as the idle update does.
     void UpdateDialogControls(CCmdTarget* target);
+    // The idle update: the same for the bar's frame.
+    void OnUpdateCmdUI(CFrameWnd* target) override;
 
 private:
     using CWnd::Create;

@@ -5,6 +5,7 @@
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/ScrollBar.h"
+#include "platform/mfc/SliderCtrl.h"
 #include "platform/mfc/SpinButtonCtrl.h"
 #include "platform/mfc/Static.h"
 
@@ -20,6 +21,7 @@ std::unique_ptr<CWnd> MakeControl(const DialogControlTemplate& control) {
     if (IsClass(control, "scrollbar")) return std::make_unique<CScrollBar>();
     if (IsClass(control, "edit")) return std::make_unique<CEdit>();
     if (IsClass(control, "combobox") && CComboBox::IsKnownKind(control.style)) return std::make_unique<CComboBox>();
+    if (IsClass(control, "msctls_trackbar32")) return std::make_unique<CSliderCtrl>();
     if (IsClass(control, "button") && CButton::IsKnownKind(control.style)) return std::make_unique<CButton>();
     if (IsClass(control, "static") && CStatic::IsKnownKind(control.style)) return std::make_unique<CStatic>();
     return nullptr;

@@ -2,13 +2,20 @@
 
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Document.h"
+#include "platform/mfc/ResourceLoader.h"
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/WndBridge.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -47,14 +54,108 @@ CFrameWnd::~CFrameWnd() {
     }
 }
 
-QWidget* CFrameWnd::CreateWidget(QWidget* parent) { return new FrameBridge(this, parent, PaintsClientArea()); }
+QWidget* CFrameWnd::CreateWidget(QWidget* parent) {
+    auto* widget = new FrameBridge(this, parent, PaintsClientArea());
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, widget, [this] { UpdateCmdUI(); });
+    }
+    return widget;
+}
 
-BOOL CFrameWnd::LoadFrame(UINT /*resourceId*/, DWORD style, CWnd* parent, CCreateContext* context) {
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
     const CWinApp* app = AfxGetApp();
     m_pCreateContext = context;
     const BOOL created = Create({}, app ? app->m_pszAppName : QString(), style, {0, 0, 640, 480}, parent, 0);
     m_pCreateContext = nullptr;
+    if (created) LoadMenuAndAccelerators(resourceId);
     return created;
+}
+
+void CFrameWnd::LoadMenuAndAccelerators(UINT resourceId) {
+    QMainWindow* window = MainWindow();
+    if (const std::optional<MenuTemplate> menu = ResourceLoader::LoadMenu(resourceId)) {
+        for (const MenuPopupTemplate& popup : menu->popups) {
+            QMenu* dropDown = window->menuBar()->addMenu(popup.text);
+            QAction* recentFiles = nullptr;
+            for (const MenuItemTemplate& item : popup.items) {
+                if (item.id == 0) {
+                    dropDown->addSeparator();
+                    continue;
+                }
+                QAction* action = dropDown->addAction(item.text);
+                action->setData(item.id);
+                action->setStatusTip(ResourceLoader::LoadString(item.id).section(QLatin1Char('\n'), 0, 0));
+                QObject::connect(action, &QAction::triggered, window, [this, id = item.id] {
+                    SendMessage(WM_COMMAND, id);
+                });
+                if (item.id == ID_FILE_MRU_FILE1) recentFiles = action;
+            }
+            QObject::connect(dropDown, &QMenu::aboutToShow, window, [this, dropDown, recentFiles] {
+                if (recentFiles) ShowRecentFiles(dropDown, recentFiles);
+                UpdateMenu(dropDown);
+            });
+        }
+    }
+    std::vector<AcceleratorTemplate> keys = ResourceLoader::LoadAccelerators(resourceId).value_or(
+        std::vector<AcceleratorTemplate>{});
+    // F1 asks for help in every frame.
+    keys.push_back({QStringLiteral("F1"), ID_HELP});
+    for (const AcceleratorTemplate& key : keys) {
+        auto* shortcut = new QShortcut(QKeySequence::fromString(key.key), window);
+        QObject::connect(shortcut, &QShortcut::activated, window, [this, id = key.id] { SendCommandIfEnabled(id); });
+    }
+}
+
+void CFrameWnd::SendCommandIfEnabled(UINT id) {
+    CCmdUI ui(id);
+    if (OnCmdMsg(id, &ui) && ui.IsEnabled()) SendMessage(WM_COMMAND, id);
+}
+
+void CFrameWnd::UpdateMenu(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        CCmdUI ui(action->data().toUInt());
+        const bool handled = OnCmdMsg(ui.m_nID, &ui) != FALSE;
+        action->setEnabled(handled && ui.IsEnabled());
+        action->setCheckable(ui.GetCheck() != 0);
+        action->setChecked(ui.GetCheck() != 0);
+    }
+}
+
+void CFrameWnd::ShowRecentFiles(QMenu* menu, QAction* placeholder) {
+    for (QAction* action : m_recentFileActions) delete action;
+    m_recentFileActions.clear();
+    const CWinApp* app = AfxGetApp();
+    const CRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
+    const int count = list ? list->GetCount() : 0;
+    // With no recent file the item stays, disabled by its update.
+    placeholder->setVisible(count == 0);
+    for (int i = 0; i < count; ++i) {
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(list->GetAt(i).string())),
+                                   menu);
+        action->setData(ID_FILE_MRU_FILE1 + static_cast<UINT>(i));
+        QObject::connect(action, &QAction::triggered, menu, [this, id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i)] {
+            SendMessage(WM_COMMAND, id);
+        });
+        menu->insertAction(placeholder, action);
+        m_recentFileActions.push_back(action);
+    }
+}
+
+QAction* CFrameWnd::GetMenuAction(UINT id) const {
+    if (!MainWindow()) return nullptr;
+    for (QAction* action : MainWindow()->menuBar()->findChildren<QAction*>()) {
+        if (!action->isSeparator() && action->data().toUInt() == id) return action;
+    }
+    return nullptr;
+}
+
+void CFrameWnd::UpdateCmdUI() {
+    for (auto& [area, rows] : m_rows) {
+        for (Row& row : rows) {
+            for (CControlBar* bar : row) bar->OnUpdateCmdUI(this);
+        }
+    }
 }
 
 int CFrameWnd::OnCreate(CREATESTRUCT* cs) {

@@ -7,6 +7,9 @@
 
 #include <QMainWindow>
 
+class QAction;
+class QMenu;
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,6 +37,11 @@ public:
     virtual void OnUpdateFrameTitle();
     // Commands go to the active view, its document, the frame and the application, in that order.
     BOOL OnCmdMsg(UINT id, CCmdUI* ui) override;
+    // Brings the bars' buttons up to date through the update handlers; runs whenever the
+    // program is about to wait for events, as the framework's idle time.
+    void UpdateCmdUI();
+    // The menu bar's item of the command; null when the menu has none.
+    QAction* GetMenuAction(UINT id) const;
     // Whether the window is maximized.
     BOOL IsZoomed() const;
     // The window's rectangle when it is neither maximized nor minimized, in screen coordinates.
@@ -65,6 +73,14 @@ private:
     using Row = std::vector<CControlBar*>;
 
     QMainWindow* MainWindow() const { return static_cast<QMainWindow*>(GetWidget()); }
+    // The menu bar and the keys of the resource id; a frame without them has neither.
+    void LoadMenuAndAccelerators(UINT resourceId);
+    // Enables and checks a drop-down menu's items just before it shows.
+    void UpdateMenu(QMenu* menu);
+    // The recent files in place of the File menu's "Recent File" item.
+    void ShowRecentFiles(QMenu* menu, QAction* placeholder);
+    // A key sends its command only while the command is enabled.
+    void SendCommandIfEnabled(UINT id);
     void AddControlBar(CControlBar* bar);
     void RemoveControlBar(CControlBar* bar);
     Qt::ToolBarArea AreaFor(CControlBar* bar, UINT dockBarId) const;
@@ -74,6 +90,7 @@ private:
     DWORD m_dwDockSides = 0;
     std::map<Qt::ToolBarArea, std::vector<Row>> m_rows;
     CCreateContext* m_pCreateContext = nullptr;
+    std::vector<QAction*> m_recentFileActions;
     std::unique_ptr<CView> m_pView;
     CView* m_pActiveView = nullptr;
 };

@@ -27,7 +27,8 @@ const std::map<QString, DWORD>& StyleNames() {
         STYLE_NAME(SS_LEFT),         STYLE_NAME(SS_CENTER),       STYLE_NAME(SS_RIGHT),
         STYLE_NAME(SS_BITMAP),       STYLE_NAME(SBS_HORZ),        STYLE_NAME(SBS_VERT),
         STYLE_NAME(UDS_WRAP),        STYLE_NAME(UDS_ALIGNLEFT),   STYLE_NAME(UDS_ARROWKEYS),
-        STYLE_NAME(UDS_HORZ),
+        STYLE_NAME(UDS_HORZ),        STYLE_NAME(SS_CENTERIMAGE),  STYLE_NAME(SS_SUNKEN),
+        STYLE_NAME(TBS_BOTH),        STYLE_NAME(TBS_NOTICKS),
 #undef STYLE_NAME
     };
     return names;
@@ -78,7 +79,98 @@ bool ParseId(const QJsonValue& value, UINT* id) {
     return true;
 }
 
+// The entry of the id in a table that is a list of objects with ids, read from the program's
+// resources; null, with a warning naming the table and the entry, when there is none.
+QJsonObject LoadTableEntry(const char* table, const char* what, UINT id) {
+    const QString path = QStringLiteral(":/resources/%1").arg(QLatin1String(table));
+    QFile file(path);
+    QString error;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("the table is missing");
+    } else {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        if (!document.isArray()) {
+            error = QStringLiteral("the table is not a list: %1").arg(parseError.errorString());
+        } else {
+            for (const QJsonValue& entry : document.array()) {
+                UINT entryId = 0;
+                if (ParseId(entry.toObject().value(QStringLiteral("id")), &entryId) && entryId == id) {
+                    return entry.toObject();
+                }
+            }
+            error = QStringLiteral("there is no %1 %2").arg(QLatin1String(what)).arg(id);
+        }
+    }
+    qWarning("%s %u from %s: %s", what, id, qPrintable(path), qPrintable(error));
+    return {};
+}
+
 }  // namespace
+
+std::optional<MenuTemplate> ResourceLoader::LoadMenu(UINT id) {
+    const QJsonObject entry = LoadTableEntry("menus.json", "menu", id);
+    if (entry.isEmpty()) return std::nullopt;
+    MenuTemplate menu{id, {}};
+    for (const QJsonValue& popupValue : entry.value(QStringLiteral("popups")).toArray()) {
+        const QJsonObject popup = popupValue.toObject();
+        MenuPopupTemplate item{popup.value(QStringLiteral("text")).toString(), {}};
+        for (const QJsonValue& itemValue : popup.value(QStringLiteral("items")).toArray()) {
+            const QJsonObject object = itemValue.toObject();
+            MenuItemTemplate menuItem;
+            if (!object.contains(QStringLiteral("separator")) &&
+                (!ParseId(object.value(QStringLiteral("id")), &menuItem.id) || menuItem.id == 0)) {
+                qWarning("Menu %u: an item of \"%s\" has no command id", id, qPrintable(item.text));
+                return std::nullopt;
+            }
+            menuItem.text = object.value(QStringLiteral("text")).toString();
+            item.items.push_back(menuItem);
+        }
+        menu.popups.push_back(item);
+    }
+    return menu;
+}
+
+std::optional<std::vector<AcceleratorTemplate>> ResourceLoader::LoadAccelerators(UINT id) {
+    const QJsonObject entry = LoadTableEntry("accelerators.json", "accelerator table", id);
+    if (entry.isEmpty()) return std::nullopt;
+    std::vector<AcceleratorTemplate> keys;
+    for (const QJsonValue& value : entry.value(QStringLiteral("keys")).toArray()) {
+        const QJsonObject object = value.toObject();
+        AcceleratorTemplate key{object.value(QStringLiteral("key")).toString(), 0};
+        if (key.key.isEmpty() || !ParseId(object.value(QStringLiteral("id")), &key.id)) {
+            qWarning("Accelerator table %u: an entry has no key or no command id", id);
+            return std::nullopt;
+        }
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+std::optional<ToolBarTemplate> ResourceLoader::LoadToolBar(UINT id) {
+    const QJsonObject entry = LoadTableEntry("toolbars.json", "toolbar", id);
+    if (entry.isEmpty()) return std::nullopt;
+    ToolBarTemplate toolBar{id, entry.value(QStringLiteral("size")).toInt(), {}};
+    if (toolBar.buttonSize < 1 || toolBar.buttonSize > 256) {
+        qWarning("Toolbar %u: the button size is not from 1 to 256", id);
+        return std::nullopt;
+    }
+    for (const QJsonValue& value : entry.value(QStringLiteral("buttons")).toArray()) {
+        UINT button = 0;
+        if (!ParseId(value, &button)) {
+            qWarning("Toolbar %u: a button has no command id", id);
+            return std::nullopt;
+        }
+        toolBar.buttons.push_back(button);
+    }
+    return toolBar;
+}
+
+QString ResourceLoader::LoadString(UINT id) {
+    QFile file(QStringLiteral(":/resources/strings.json"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QString::number(id)).toString();
+}
 
 std::optional<DialogTemplate> ResourceLoader::LoadDialog(UINT id) {
     QFile file(kDialogTable);

@@ -28,8 +28,49 @@ struct DialogTemplate {
     std::vector<DialogControlTemplate> controls;
 };
 
+// A menu bar: its drop-down menus, each with its items; an item of id 0 is a separator.
+struct MenuItemTemplate {
+    UINT id = 0;
+    QString text;  // "&New\tCtrl+N": the mnemonic and, after a tab, the key shown
+};
+
+struct MenuPopupTemplate {
+    QString text;
+    std::vector<MenuItemTemplate> items;
+};
+
+struct MenuTemplate {
+    UINT id = 0;
+    std::vector<MenuPopupTemplate> popups;
+};
+
+// A key ("Ctrl+Z", "Alt+Backspace", "F11") and the command it sends.
+struct AcceleratorTemplate {
+    QString key;
+    UINT id = 0;
+};
+
+// A toolbar's buttons in order (0 for a separator) and their size in pixels; the images are
+// one strip of square pictures, one for each button that is not a separator, in
+// ":/toolbars/<id>.png".
+struct ToolBarTemplate {
+    UINT id = 0;
+    int buttonSize = 0;
+    std::vector<UINT> buttons;
+};
+
 class ResourceLoader {
 public:
+    // The menu, accelerator table and toolbar of an id from "menus.json", "accelerators.json"
+    // and "toolbars.json"; none, with a warning that says why, when the table is missing or
+    // damaged or has no such entry.
+    static std::optional<MenuTemplate> LoadMenu(UINT id);
+    static std::optional<std::vector<AcceleratorTemplate>> LoadAccelerators(UINT id);
+    static std::optional<ToolBarTemplate> LoadToolBar(UINT id);
+    // The string of the id from "strings.json" (an object from ids to texts); empty when
+    // there is none.
+    static QString LoadString(UINT id);
+
     // The dialog template with the id from ":/resources/dialogs.json"; none (with a warning
     // that says why) when the table is missing or damaged or has no such dialog.
     static std::optional<DialogTemplate> LoadDialog(UINT id);

@@ -42,6 +42,13 @@ inline constexpr DWORD SS_CENTER = 0x00000001;
 inline constexpr DWORD SS_RIGHT = 0x00000002;
 inline constexpr DWORD SS_BITMAP = 0x0000000E;
 inline constexpr DWORD SS_TYPEMASK = 0x0000001F;
+// A text centred vertically too; a sunken edge.
+inline constexpr DWORD SS_CENTERIMAGE = 0x00000200;
+inline constexpr DWORD SS_SUNKEN = 0x00001000;
+
+// Track bar styles: the thumb points both ways, no tick marks.
+inline constexpr DWORD TBS_BOTH = 0x0008;
+inline constexpr DWORD TBS_NOTICKS = 0x0010;
 
 // Scroll bar controls: horizontal unless SBS_VERT.
 inline constexpr DWORD SBS_HORZ = 0x00000000;
@@ -64,11 +71,30 @@ inline constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
 inline constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
 inline constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
 inline constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
+inline constexpr DWORD CBRS_BORDER_TOP = 0x0200;
 inline constexpr DWORD CBRS_BORDER_RIGHT = 0x0400;
 inline constexpr DWORD CBRS_BORDER_BOTTOM = 0x0800;
 inline constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
 inline constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT;
+inline constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
 inline constexpr DWORD CBRS_GRIPPER = 0x00400000;
+// Tooltips on the buttons; their prompts in the status bar while the pointer is over them.
+inline constexpr DWORD CBRS_TOOLTIPS = 0x0010;
+inline constexpr DWORD CBRS_FLYBY = 0x0020;
+inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0080;
+// Toolbar buttons without their raised edge.
+inline constexpr DWORD TBSTYLE_FLAT = 0x0800;
+
+// What a track bar reports in the low word of WM_HSCROLL.
+inline constexpr UINT TB_LINEUP = 0;
+inline constexpr UINT TB_LINEDOWN = 1;
+inline constexpr UINT TB_PAGEUP = 2;
+inline constexpr UINT TB_PAGEDOWN = 3;
+inline constexpr UINT TB_THUMBPOSITION = 4;
+inline constexpr UINT TB_THUMBTRACK = 5;
+inline constexpr UINT TB_TOP = 6;
+inline constexpr UINT TB_BOTTOM = 7;
+inline constexpr UINT TB_ENDTRACK = 8;
 
 // The frame's dock bars, one per side.
 inline constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;

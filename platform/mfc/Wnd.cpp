@@ -155,8 +155,6 @@ BOOL CWnd::ShowWindow(int command) {
     return wasVisible;
 }
 
-BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible() ? TRUE : FALSE; }
-
 BOOL CWnd::EnableWindow(BOOL enable) {
     QWidget* widget = GetWidget();
     if (!widget) return FALSE;
@@ -166,6 +164,8 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 }
 
 BOOL CWnd::IsWindowEnabled() const { return GetWidget() && GetWidget()->isEnabled() ? TRUE : FALSE; }
+
+BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible() ? TRUE : FALSE; }
 
 void CWnd::SetWindowText(const QString& text) {
     if (GetWidget()) GetWidget()->setWindowTitle(text);
@@ -268,7 +268,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/) { return OnCmdMsg(LOWORD(
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) return OnCommand(wParam, lParam);
-    if (message == WM_HSCROLL || message == WM_VSCROLL) {
+    // A mapped scroll message goes to its handler: track bars are no scroll bars.
+    if ((message == WM_HSCROLL || message == WM_VSCROLL) && !m_messageHandlers.contains(message)) {
         // A bar of a child, as a dialog bar passes its own on, counts as well.
         auto* bar = dynamic_cast<CScrollBar*>(FindDescendant(reinterpret_cast<HWND>(lParam)));
         if (message == WM_HSCROLL) {

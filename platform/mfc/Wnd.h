@@ -64,12 +64,12 @@ public:
     // SW_HIDE, SW_SHOW, SW_SHOWNORMAL (a window also leaves the maximized state), SW_SHOWMAXIMIZED.
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
-    // A window's title; a control's text.
-    virtual void SetWindowText(const QString& text);
-    virtual QString GetWindowText() const;
     // Returns whether the window was disabled before.
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
+    // A window's title; a control's text.
+    virtual void SetWindowText(const QString& text);
+    virtual QString GetWindowText() const;
     // The text of the child control with the id; nothing when there is none.
     void SetDlgItemText(int id, const QString& text);
     // The state of the check box with the id: BST_CHECKED or BST_UNCHECKED (also when there is none).

@@ -1,3 +1,5 @@
+#include "tests/paint/shell/PaintProgram.h"
+
 #include "paint/shell/Corvane_paintApp.h"
 
 #include "lib/image/ImageFiles.h"
@@ -42,56 +44,6 @@ LOGPALETTE FruitPalette() {
 bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
     return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
 }
-
-// The messages that start-up posts to the main window, in order.
-class PostedMessages : public QObject {
-public:
-    explicit PostedMessages(QWidget* window) { window->installEventFilter(this); }
-    QList<QPair<UINT, WPARAM>> seen;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == PostedMessageEvent::EventType()) {
-            const auto* message = static_cast<PostedMessageEvent*>(event);
-            seen << qMakePair(message->message, message->wParam);
-        }
-        return false;
-    }
-};
-
-// The program from InitInstance to ExitInstance.
-class Program {
-public:
-    explicit Program(const QStringList& arguments = {}) {
-        app.m_arguments = arguments;
-        started = app.InitInstance();
-        if (app.m_pMainWnd) {
-            PostedMessages messages(app.m_pMainWnd->GetWidget());
-            QCoreApplication::processEvents();
-            posted = messages.seen;
-        }
-    }
-    ~Program() {
-        app.CloseAllDocuments();
-        app.ExitInstance();
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
-    CCorvane_paintDoc* Document() const {
-        return Frame() ? dynamic_cast<CCorvane_paintDoc*>(Frame()->GetActiveDocument()) : nullptr;
-    }
-    LOGPALETTE DocumentPalette() const {
-        LOGPALETTE palette{};
-        Document()->GetDocPalette(&palette);
-        return palette;
-    }
-
-    CCorvane_paintApp app{kCorvanePaintConstants};
-    BOOL started = FALSE;
-    QList<QPair<UINT, WPARAM>> posted;
-};
 
 const QPair<UINT, WPARAM> kPen{WM_COMMAND, ID_PEN};
 const QPair<UINT, WPARAM> kWelcome{WM_SHOW_WELCOME, 0};

@@ -31,11 +31,11 @@ constexpr int kHeight = 160;
 class FakeFrame : public CFrameWnd, public PaintToolAccess {
 public:
     ToolType GetToolType() const override { return tool; }
-    CNovaDib* GetCurrentStamp() override { return tool == TOOL_PEN ? nullptr : stamp.get(); }
-    CNova* GetToolWindow(ToolType /*tool*/) override { return nullptr; }
-    CNovaDib* GetToolDib(ToolType which) override { return which == TOOL_PEN ? pen.get() : stamp.get(); }
+    CNovaDib* GetCurrentStamp() const override { return tool == TOOL_PEN ? nullptr : stamp.get(); }
+    CNova* GetToolWindow(ToolType /*tool*/) const override { return nullptr; }
+    CNovaDib* GetToolDib(ToolType which) const override { return which == TOOL_PEN ? pen.get() : stamp.get(); }
     CDib* GetToolScratchDib(ToolType /*tool*/) override { return nullptr; }
-    void GetPenBrushDibs(CNovaDib** brush, CDib8Bit** work) override {
+    void GetPenBrushDibs(CNovaDib** brush, CDib8Bit** work) const override {
         *brush = nullptr;
         *work = nullptr;
     }
