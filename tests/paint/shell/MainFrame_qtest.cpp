@@ -1,4 +1,5 @@
 #include "tests/paint/shell/PaintProgram.h"
+#include "tests/support/SendMouse.h"
 
 #include "lib/image/PaletteHelpers.h"
 #include "lib/system/RegistryHelpers.h"
@@ -392,6 +393,48 @@ private slots:
         RotationTimerBlock block;
         frame->SendMessage(WM_PALETTE_TICK, 0, reinterpret_cast<LPARAM>(&block));
         QVERIFY(paints.paints > 0);
+    }
+
+    void theMouseDrawsStampsAndPenStrokesIntoThePicture() {
+        Program program;
+        program.StopPaletteTimer();
+        CMainFrame* frame = program.Frame();
+        CCorvane_paintDoc* document = program.Document();
+        QVERIFY(document && document->m_pImage && document->m_pUndo && frame->GetPaintView());
+        QWidget* view = frame->GetPaintView()->GetWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(frame->GetWidget()));
+        const CSize size = document->m_pImage->GetSize();
+        auto countDrawn = [&] {
+            int drawn = 0;
+            for (int y = 0; y < size.cy; ++y)
+                for (int x = 0; x < size.cx; ++x) drawn += *document->m_pImage->GetPixelAddress(x, y) != 0;
+            return drawn;
+        };
+        QCOMPARE(size, CSize(200, 120));
+        QCOMPARE(countDrawn(), 0);
+
+        // A Nova stamp lands where the button is released and is one undo step.
+        frame->SendMessage(WM_COMMAND, ID_NOVA);
+        QVERIFY(frame->GetCurrentStamp());
+        Drag(view, {20, 20}, {{50, 40}});
+        const int afterStamp = countDrawn();
+        QVERIFY(afterStamp > 0);
+        QVERIFY(document->IsModified());
+        QCOMPARE(document->m_pUndo->GetCount(), 2U);
+        QCOMPARE(document->m_nUndoPos, 1U);
+
+        // A Pen stroke adds pixels of more than one index, and another step.
+        frame->SendMessage(WM_COMMAND, ID_PEN);
+        Drag(view, {10, 100}, {{40, 100}, {90, 105}, {180, 110}});
+        QVERIFY(countDrawn() > afterStamp);
+        QCOMPARE(document->m_pUndo->GetCount(), 3U);
+        const BYTE first = *document->m_pImage->GetPixelAddress(10, size.cy - 1 - 100);
+        const BYTE last = *document->m_pImage->GetPixelAddress(180, size.cy - 1 - 110);
+        QVERIFY(first != 0 && last != 0 && first != last);
+
+        // Undo brings the picture back to the stamp alone.
+        frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        QCOMPARE(countDrawn(), afterStamp);
     }
 
     void aZeroFramePeriodIsRaisedToTheTimersResolution() {
