@@ -306,6 +306,8 @@ CNova* CMainFrame::GetToolWindow(ToolType tool) const {
     return index < m_toolWindows.size() ? m_toolWindows[index].get() : nullptr;
 }
 
+void CMainFrame::ShowHelp(DWORD context) { ShowHelpContext(context); }
+
 CNovaDib* CMainFrame::GetToolDib(ToolType tool) const {
     CNova* window = GetToolWindow(tool);
     return window ? window->GetStamp() : nullptr;

@@ -4,7 +4,6 @@
 #include "lib/system/SampleData.h"
 #include "lib/system/WindowHelpers.h"
 #include "paint/shell/ShellConstants.h"
-#include "paint/shell/ShellHelp.h"
 #include "paint/tools/BlackHoleDib.h"
 #include "paint/tools/NebulaDib.h"
 #include "paint/tools/PenStroke.h"
@@ -488,7 +487,7 @@ void CNova::OnPenOption(UINT id) {
     if (m_pStamp) Rebuild();
 }
 
-void CNova::OnHelpButton() { ShowHelpContext(Info(m_toolType).helpContext); }
+void CNova::OnHelpButton() { m_host.ShowHelp(Info(m_toolType).helpContext); }
 
 CNovaDib* CNova::GetPenBrush() {
     if (m_toolType != TOOL_PEN || !m_bSettingsLoaded) return m_pPenBrush.get();

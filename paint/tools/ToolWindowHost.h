@@ -1,6 +1,6 @@
 #pragma once
-// What a tool settings window needs of the program around it: the active document's palette
-// and the palette's pace. The main frame provides it; tests put their own.
+// What a tool settings window needs of the program around it: the active document's palette,
+// the palette's pace and the program's help. The main frame provides it; tests put their own.
 
 #include "platform/win/WindowMessage.h"
 
@@ -15,4 +15,6 @@ public:
     virtual CPalette* GetDocPalette() const = 0;
     // The palette rotation's frame period in milliseconds.
     virtual UINT GetFramePeriodMs() const = 0;
+    // Opens the help topic of the context number.
+    virtual void ShowHelp(DWORD context) = 0;
 };

@@ -14,6 +14,7 @@
 
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingHelpViewer.h"
+#include "paint/shell/ShellHelp.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QAbstractButton>
@@ -45,6 +46,7 @@ public:
     }
     CPalette* GetDocPalette() const override { return hasDocument ? &m_palette : nullptr; }
     UINT GetFramePeriodMs() const override { return 60; }
+    void ShowHelp(DWORD context) override { ShowHelpContext(context); }
 
     bool hasDocument = true;
 
