@@ -53,6 +53,7 @@ std::optional<FileDialogAnswer> QtFileDialogService::Run(const FileDialogRequest
     if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
     if (!request.initialFolder.empty()) dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
     // A name typed without an extension takes the chosen filter's.
     const auto suffixFor = [&](const QString& chosen) {
         const qsizetype at = filters.indexOf(chosen);
@@ -78,6 +79,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const QString& defaultExt, const Q
 
 int CFileDialog::DoModal() {
     m_request.initialFolder = m_ofn.initialDir;
+    m_request.title = m_ofn.lpstrTitle;
     m_request.filterIndex = static_cast<int>(m_ofn.nFilterIndex);
     m_request.flags = m_ofn.Flags;
     const std::optional<FileDialogAnswer> answer = FileDialogService::Current().Run(m_request);

@@ -32,6 +32,7 @@ struct FileDialogRequest {
     QString defaultExt;   // without the dot
     std::filesystem::path initialFolder;  // empty: the dialog's own choice
     QString fileName;
+    QString title;  // empty: the dialog's own ("Open", "Save As")
     DWORD flags = 0;
 };
 
@@ -73,6 +74,7 @@ public:
     // Set before DoModal; the filter index is the chosen one afterwards.
     struct {
         std::filesystem::path initialDir;
+        QString lpstrTitle;
         DWORD nFilterIndex = 1;
         DWORD Flags = 0;
     } m_ofn;

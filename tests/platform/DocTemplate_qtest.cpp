@@ -196,6 +196,7 @@ private slots:
         for (const auto& [typed, filterIndex, expected] : cases) {
             CFileDialog dialog(FALSE, QStringLiteral("gif"), {}, OFN_OVERWRITEPROMPT, filter);
             dialog.m_ofn.initialDir = "/start";
+            dialog.m_ofn.lpstrTitle = QStringLiteral("Save Palette As");
             dialogs.answers.push_back({typed, filterIndex});
             QCOMPARE(dialog.DoModal(), IDOK);
             QCOMPARE(dialog.GetPathName(), std::filesystem::path(expected));
@@ -204,6 +205,7 @@ private slots:
         QCOMPARE(dialogs.requests[0].filters.size(), std::size_t{3});
         QCOMPARE(dialogs.requests[0].filters[2].pattern, QStringLiteral("*.*"));
         QCOMPARE(dialogs.requests[0].initialFolder, std::filesystem::path("/start"));
+        QCOMPARE(dialogs.requests[0].title, QStringLiteral("Save Palette As"));
         CFileDialog cancelled(TRUE, {}, {}, 0, filter);
         QCOMPARE(cancelled.DoModal(), IDCANCEL);
     }
