@@ -102,7 +102,11 @@ private slots:
         CMainFrame* frame = program.Frame();
         CCorvane_paintDoc* document = program.Document();
         PaintCounter view(frame->GetActiveView()->GetWidget());
-        const PALETTEENTRY background = program.DocumentPalette().palPalEntry[0];
+        // A background of three different channels, so that an import losing any of them shows.
+        LOGPALETTE start = program.DocumentPalette();
+        start.palPalEntry[0] = {200, 100, 50, 0};
+        document->SetDocPalette(&start);
+        const PALETTEENTRY background = start.palPalEntry[0];
         DWORD counter = 0;
 
         // Each step: what happens before the tick, and what the palette is to be after it.
