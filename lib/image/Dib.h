@@ -41,6 +41,8 @@ public:
                                 int /*sourceX*/, int /*sourceY*/, const void* /*key*/) {
         return 0;
     }
+    // A slot kept in the order of the operations for a copy to come; answers 0 in every image.
+    virtual int ReservedCopy(int, int, int, int, int, int, int) { return 0; }
     virtual int CopyWhereMask(const CDib* /*source*/, const CDib* /*mask*/, const POINT* /*origin*/, int /*width*/,
                               int /*height*/, const BYTE* /*key*/) {
         return 0;
@@ -94,6 +96,8 @@ public:
                                     int /*fromBottom*/, double /*radius*/) const {
         return 0;
     }
+    // A slot kept in the order of the operations for a filtered copy to come; answers 0 in every image.
+    virtual int ReservedFilteredCopy(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
     virtual int FilteredMapCopy(CDib* /*target*/, CDib* /*scratch*/, const POINT* /*targetFrom*/,
                                 const POINT* /*targetTo*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/,
                                 const POINT* /*sourceFrom*/, const POINT* /*sourceTo*/, double /*radius*/) const {
