@@ -9,6 +9,7 @@
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/ExportAsWebGLDlg.h"
+#include "paint/shell/FilePropertiesDlg.h"
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/PeriodDlg.h"
 #include "paint/shell/ShellConstants.h"
@@ -118,6 +119,10 @@ CMainFrame::CMainFrame() {
     MapCommand(ID_BACKGROUND_COLOR, [this] { OnBackgroundColor(); });
     MapCommand(ID_EXPORT_WEBGL,
                [this] { ExportAnimationAsWebGL(GetPaintDocument(), m_nRotationStep, m_nFramePeriodMs); });
+    MapCommand(ID_IMAGE_PROPERTIES, [] {
+        CFilePropertiesDlg dialog;
+        dialog.DoModal();
+    });
     MapCommand(ID_HELP_TOPICS, [] { ShowHelpContext(kMainHelpContext); });
 }
 
