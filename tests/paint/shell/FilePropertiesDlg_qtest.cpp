@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -35,6 +36,12 @@ void StoreFileNewSize(DWORD width, DWORD height) {
     Store(L"bFileNewImageIsFullscreen", 0);
     Store(L"FileNewImageWidth", width);
     Store(L"FileNewImageHeight", height);
+}
+
+// The stored File New settings: the full-screen flag, the width and the height.
+using FileNewSettings = std::array<std::optional<DWORD>, 3>;
+FileNewSettings StoredFileNew() {
+    return {Setting(L"bFileNewImageIsFullscreen"), Setting(L"FileNewImageWidth"), Setting(L"FileNewImageHeight")};
 }
 
 QString Text(CDialog& dialog, UINT id) { return dialog.GetDlgItem(static_cast<int>(id))->GetWindowText(); }
@@ -190,9 +197,7 @@ private slots:
         QCOMPARE(*document->m_pImage->GetPixelAddress(50, 3000), BYTE{0});
         QCOMPARE(*document->m_pImage->GetPixelAddress(10, 10), BYTE{7});
         // The File New box filled in the screen's size.
-        QCOMPARE(Setting(L"bFileNewImageIsFullscreen"), std::optional<DWORD>(1));
-        QCOMPARE(Setting(L"FileNewImageWidth"), std::optional<DWORD>(1920));
-        QCOMPARE(Setting(L"FileNewImageHeight"), std::optional<DWORD>(1080));
+        QCOMPARE(StoredFileNew(), (FileNewSettings{1, 1920, 1080}));
     }
 
     void okWithTheSizeUnchangedOnlyStoresTheFileNewSize() {
@@ -208,9 +213,7 @@ private slots:
         });
         QCOMPARE(document->m_pImage.get(), before);
         QVERIFY(!document->IsModified());
-        QCOMPARE(Setting(L"bFileNewImageIsFullscreen"), std::optional<DWORD>(0));
-        QCOMPARE(Setting(L"FileNewImageWidth"), std::optional<DWORD>(6000));
-        QCOMPARE(Setting(L"FileNewImageHeight"), std::optional<DWORD>(100));
+        QCOMPARE(StoredFileNew(), (FileNewSettings{0, 6000, 100}));
     }
 
     void aFailedResizeIsReportedAndKeepsTheDialogOpen() {
@@ -255,9 +258,7 @@ private slots:
         });
         QCOMPARE(result, INT_PTR{IDOK});
         // Not the screen's own size: File New makes exactly this one.
-        QCOMPARE(Setting(L"bFileNewImageIsFullscreen"), std::optional<DWORD>(0));
-        QCOMPARE(Setting(L"FileNewImageWidth"), std::optional<DWORD>(6000));
-        QCOMPARE(Setting(L"FileNewImageHeight"), std::optional<DWORD>(4320));
+        QCOMPARE(StoredFileNew(), (FileNewSettings{0, 6000, 4320}));
     }
 
     void theCommandOpensTheDialog() {
