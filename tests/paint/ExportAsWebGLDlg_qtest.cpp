@@ -13,6 +13,7 @@
 #include "tests/support/FixedScreen.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/RecordingHelpViewer.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -284,6 +285,16 @@ private slots:
         }
         QCOMPARE(pickers.requests[0].initialFolder, m_parent);
         QCOMPARE(pickers.requests[1].initialFolder, fs::path(QDir::homePath().toStdString()));
+    }
+
+    void theHelpButtonOpensTheExportTopic() {
+        RecordingHelpViewer viewer;
+        RegistryStore(m_env->MachineStore(), RegistryStore::Access::ReadWrite)
+            .Set("Software\\Quillon\\Corvane Paint\\Settings", "Corvane_Paint_help_path",
+                 QStringLiteral("/opt/help/corvane.chm"));
+        CExportAsWebGLDlg dialog;
+        RunModal(dialog, [&](QDialog*) { Click(dialog, IDHELP); });
+        QCOMPARE(viewer.shown, QStringList({"/opt/help/corvane.chm 1010"}));
     }
 
     void cancelMakesAndStoresNothing() {
