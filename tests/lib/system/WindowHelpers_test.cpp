@@ -96,7 +96,7 @@ TEST(WindowHelpers, MoveRectIntoRect) {
         {{-50, 0, 50, 300}, {0, 30, 100, 330}},             // off the left and the top
         {{1900, 1000, 2000, 1100}, {1820, 950, 1920, 1050}},  // off the right and the bottom
         {{-5000, -5000, -4900, -4700}, {0, 30, 100, 330}},  // off every screen
-        {{10, 10, 2010, 1110}, {-80, -60, 1920, 1050}},     // larger: ends on the right and bottom
+        {{10, 10, 2010, 1110}, {-80, -50, 1920, 1050}},     // larger: ends on the right and bottom
     };
     for (const Case& c : cases) {
         RECT rect = c.rect;
