@@ -222,4 +222,9 @@ TEST(Dib8Bit, PaletteUsesBlack) {
     counts[2] = 1;
     EXPECT_EQ(PaletteUsesBlack(&palette, histogram), 1);
     EXPECT_EQ(PaletteUsesBlack(&palette, GlobalBlock{}), 0);
+
+    // A count beyond 256 is damage: only the 256 entries there are are read.
+    LOGPALETTE claimsMore = GreyPalette(255, 1);
+    claimsMore.palNumEntries = 0xFFFF;
+    EXPECT_EQ(PaletteUsesBlack(&claimsMore, histogram), 0);
 }
