@@ -29,8 +29,22 @@ RECT DesktopRect(const ScreenMetrics& metrics) {
     return desktop;
 }
 
+RECT ClampRectToRect(const RECT& bounds, RECT rect) {
+    if (rect.right - rect.left > bounds.right - bounds.left) rect.right = rect.left + bounds.right - bounds.left;
+    if (rect.bottom - rect.top > bounds.bottom - bounds.top) rect.bottom = rect.top + bounds.bottom - bounds.top;
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    if (rect.left < bounds.left) rect.left = bounds.left;
+    if (rect.left + width > bounds.right) rect.left = bounds.right - width;
+    if (rect.top < bounds.top) rect.top = bounds.top;
+    if (rect.top + height > bounds.bottom) rect.top = bounds.bottom - height;
+    return {rect.left, rect.top, rect.left + width, rect.top + height};
+}
+
 void CenterRectInWorkArea(int width, int height, RECT* out) {
     *out = CenterRectInRect(ScreenMetrics::Current().WorkArea(), width, height);
 }
 
 void GetDesktopRect(RECT* out) { *out = DesktopRect(ScreenMetrics::Current()); }
+
+void ClampRectToScreen(RECT* rect) { *rect = ClampRectToRect(DesktopRect(ScreenMetrics::Current()), *rect); }

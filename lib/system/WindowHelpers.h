@@ -16,6 +16,12 @@ RECT CenterRectInRect(const RECT& area, int width, int height);
 // otherwise the whole virtual screen.
 RECT DesktopRect(const ScreenMetrics& metrics);
 
+// The rectangle moved into bounds, its size kept; a side longer than the bounds' is first cut
+// to theirs, keeping its left or top edge.
+RECT ClampRectToRect(const RECT& bounds, RECT rect);
+
 // The same through the current screen measures.
 void CenterRectInWorkArea(int width, int height, RECT* out);
 void GetDesktopRect(RECT* out);
+// Moves the rectangle onto the desktop (DesktopRect), shrinking it first when it is larger.
+void ClampRectToScreen(RECT* rect);

@@ -3,6 +3,7 @@
 #include "platform/mfc/AppHelp.h"
 #include "platform/mfc/WndBridge.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
 
@@ -22,6 +23,11 @@ public:
     }
 
 protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (m_pDialog->GetWidget() == this) m_pDialog->SendMessage(WM_CLOSE);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
             RunAppHelp();
@@ -43,29 +49,45 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_nTemplateId(templateId), m_p
     MapCommand(IDHELP, [] { RunAppHelp(); });
 }
 
-INT_PTR CDialog::DoModal() {
-    if (GetWidget()) return -1;
+bool CDialog::CreateFromTemplate(bool* visible) {
     const std::optional<DialogTemplate> dialog = ResourceLoader::LoadDialog(m_nTemplateId);
-    if (!dialog || !m_controls.Make(*dialog)) return -1;
-
-    m_nModalResult = -1;
-    m_bEnded = false;
+    if (!dialog || !m_controls.Make(*dialog)) return false;
     const RECT size = DialogControls::ToPixels({0, 0, dialog->size.cx, dialog->size.cy});
     if (!CWnd::Create({}, dialog->caption, dialog->style & ~(WS_CHILD | WS_VISIBLE), size, m_pParentWnd, 0)) {
-        return -1;
+        return false;
     }
-    auto* widget = static_cast<QDialog*>(GetWidget());
+    QWidget* widget = GetWidget();
     if (!m_controls.Create(this, *dialog)) {
         DestroyWindow();
-        return -1;
+        return false;
     }
     widget->setFixedSize(widget->size());
-    // Not placed by us: Qt centres the dialog over its parent or on the screen.
+    // Unless OnInitDialog places it, Qt centres the dialog over its owner or on the screen.
     widget->setAttribute(Qt::WA_Moved, false);
+    *visible = (dialog->style & WS_VISIBLE) != 0;
     SendMessage(WM_INITDIALOG);
-    if (!m_bEnded) widget->exec();
+    return true;
+}
+
+INT_PTR CDialog::DoModal() {
+    if (GetWidget()) return -1;
+    m_nModalResult = -1;
+    m_bEnded = false;
+    bool visible = false;
+    if (!CreateFromTemplate(&visible)) return -1;
+    if (!m_bEnded) static_cast<QDialog*>(GetWidget())->exec();
     DestroyWindow();
     return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* owner) {
+    if (GetWidget()) return FALSE;
+    m_nTemplateId = templateId;
+    m_pParentWnd = owner;
+    bool visible = false;
+    if (!CreateFromTemplate(&visible)) return FALSE;
+    if (visible) ShowWindow(SW_SHOW);
+    return TRUE;
 }
 
 void CDialog::EndDialog(int result) {
@@ -73,5 +95,7 @@ void CDialog::EndDialog(int result) {
     m_bEnded = true;
     if (auto* widget = static_cast<QDialog*>(GetWidget())) widget->done(result);
 }
+
+void CDialog::OnClose() { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); }
 
 QWidget* CDialog::CreateWidget(QWidget* parent) { return new DialogWidget(this, parent); }

@@ -1,7 +1,8 @@
 #pragma once
-// A modal dialog laid out from its template in the program's dialog table: its size and
-// controls in dialog units, its caption; controls are found by their numeric ids. OK and
-// Cancel (with Esc and the close box) go through OnOK and OnCancel, which end the dialog;
+// A dialog laid out from its template in the program's dialog table: its size and controls
+// in dialog units, its caption; controls are found by their numeric ids. Modal (DoModal) or
+// modeless (Create). OK and Cancel (with Esc) go through OnOK and OnCancel, which end the
+// dialog; the close box sends WM_CLOSE, which comes to Cancel unless OnClose is overridden;
 // the Help button (IDHELP) and F1 reach the application's help.
 
 #include "platform/mfc/DialogControls.h"
@@ -19,7 +20,13 @@ public:
     // when EndDialog was called, with its result; -1 when the template is missing or has a
     // control of a kind there is none of. The window is gone afterwards; the object stays.
     virtual INT_PTR DoModal();
-    // Ends the modal dialog with the result once the running handler has returned.
+    // Makes the dialog modeless: a window of its own that the owner's window carries (it
+    // stays above the owner, takes no task-bar entry and goes with it), with OnInitDialog run
+    // and shown when the template is visible. FALSE when the window exists already, or the
+    // template is missing or has a control of a kind there is none of.
+    BOOL Create(UINT templateId, CWnd* owner = nullptr);
+    // Ends the modal dialog with the result once the running handler has returned; a
+    // modeless one is hidden.
     void EndDialog(int result);
 
 protected:
@@ -27,10 +34,15 @@ protected:
     virtual BOOL OnInitDialog() { return TRUE; }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // The close box: Cancel, as the system's dialogs have it.
+    void OnClose() override;
     QWidget* CreateWidget(QWidget* parent) override;
 
 private:
     using CWnd::Create;
+    // The window and its controls from the template, then OnInitDialog; false when the
+    // template cannot be made. Reports whether the template is visible.
+    bool CreateFromTemplate(bool* visible);
 
     UINT m_nTemplateId;
     CWnd* m_pParentWnd;
