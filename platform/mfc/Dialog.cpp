@@ -50,6 +50,7 @@ INT_PTR CDialog::DoModal() {
 
     m_nModalResult = -1;
     m_bEnded = false;
+    m_bModal = true;
     const RECT size = DialogControls::ToPixels({0, 0, dialog->size.cx, dialog->size.cy});
     if (!CWnd::Create({}, dialog->caption, dialog->style & ~(WS_CHILD | WS_VISIBLE), size, m_pParentWnd, 0)) {
         return -1;

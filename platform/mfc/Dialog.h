@@ -28,6 +28,7 @@ protected:
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
     QWidget* CreateWidget(QWidget* parent) override;
+    bool IsModalDialog() const override { return m_bModal; }
 
 private:
     using CWnd::Create;
@@ -37,4 +38,5 @@ private:
     DialogControls m_controls;
     int m_nModalResult = -1;
     bool m_bEnded = false;
+    bool m_bModal = false;
 };
