@@ -73,6 +73,7 @@ INT_PTR CDialog::DoModal() {
     if (GetWidget()) return -1;
     m_nModalResult = -1;
     m_bEnded = false;
+    m_bModal = true;
     bool visible = false;
     if (!CreateFromTemplate(&visible)) return -1;
     if (!m_bEnded) static_cast<QDialog*>(GetWidget())->exec();
@@ -84,6 +85,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* owner) {
     if (GetWidget()) return FALSE;
     m_nTemplateId = templateId;
     m_pParentWnd = owner;
+    m_bModal = false;
     bool visible = false;
     if (!CreateFromTemplate(&visible)) return FALSE;
     if (visible) ShowWindow(SW_SHOW);

@@ -37,6 +37,7 @@ protected:
     // The close box: Cancel, as the system's dialogs have it.
     void OnClose() override;
     QWidget* CreateWidget(QWidget* parent) override;
+    bool IsModalDialog() const override { return m_bModal; }
 
 private:
     using CWnd::Create;
@@ -49,4 +50,5 @@ private:
     DialogControls m_controls;
     int m_nModalResult = -1;
     bool m_bEnded = false;
+    bool m_bModal = false;
 };
