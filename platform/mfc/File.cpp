@@ -25,13 +25,15 @@ bool CFile::Open(const std::filesystem::path& path, UINT openFlags) {
     default:
         return false;
     }
+    // Unbuffered, as the framework's file is: a failed write shows at once. Text is read
+    // and written a line at a time, which wants a buffer.
+    if (!(openFlags & typeText)) mode |= QIODevice::Unbuffered;
     if ((mode & QIODevice::WriteOnly) && (openFlags & modeCreate) && (openFlags & modeReplaceOnClose)) {
         return OpenReplacement(path, mode);
     }
     if (mode & QIODevice::WriteOnly) mode |= (openFlags & modeCreate) ? QIODevice::Truncate : QIODevice::ExistingOnly;
-    // Unbuffered, as the framework's file is: a failed write shows at once.
     m_file.setFileName(QString::fromStdString(path.string()));
-    return m_file.open(mode | QIODevice::Unbuffered);
+    return m_file.open(mode);
 }
 
 bool CFile::OpenReplacement(const std::filesystem::path& path, QIODevice::OpenMode mode) {
@@ -42,7 +44,7 @@ bool CFile::OpenReplacement(const std::filesystem::path& path, QIODevice::OpenMo
         const QString name =
             QStringLiteral("%1.%2.tmp").arg(target).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         m_file.setFileName(name);
-        if (m_file.open(mode | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (m_file.open(mode | QIODevice::NewOnly)) {
             if (QFile::exists(target)) m_file.setPermissions(QFile::permissions(target));
             m_replacedPath = path;
             return true;
@@ -60,12 +62,22 @@ void CFile::DiscardReplacement() {
 }
 
 void CFile::Close() {
+    if (!m_file.isOpen()) return;
+    if (!m_file.flush()) {
+        const QString reason = m_file.errorString();
+        if (m_replacedPath.empty()) {
+            m_file.close();
+        } else {
+            DiscardReplacement();
+        }
+        throw CFileException("The file cannot be written. " + reason.toStdString());
+    }
     if (m_replacedPath.empty()) {
         m_file.close();
         return;
     }
     // On the disk before it takes the old file's place, so that a crash leaves one of the two whole.
-    const bool synced = m_file.isOpen() && ::fsync(m_file.handle()) == 0;
+    const bool synced = ::fsync(m_file.handle()) == 0;
     m_file.close();
     std::error_code error;
     if (synced) std::filesystem::rename(m_file.fileName().toStdString(), m_replacedPath, error);
@@ -118,4 +130,22 @@ void CFile::Write(const void* buffer, UINT count) {
 void CFile::Fail(const char* what) const {
     const QString reason = m_file.errorString();
     throw CFileException(std::string(what) + " " + reason.toStdString());
+}
+
+bool CFile::ReadString(QString& line) {
+    if (!m_file.isOpen()) Fail("The file is not open.");
+    line.clear();
+    if (m_file.atEnd()) return false;
+    QByteArray bytes = m_file.readLine();
+    if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError) Fail("The file cannot be read.");
+    if (bytes.endsWith('\n')) bytes.chop(1);
+    if (bytes.endsWith('\r')) bytes.chop(1);
+    line = QString::fromUtf8(bytes);
+    return true;
+}
+
+void CFile::WriteString(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    if (!m_file.isOpen()) Fail("The file is not open.");
+    if (m_file.write(bytes) != bytes.size()) Fail("The file cannot be written.");
 }
