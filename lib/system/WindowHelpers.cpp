@@ -29,16 +29,24 @@ RECT DesktopRect(const ScreenMetrics& metrics) {
     return desktop;
 }
 
+void MoveRectIntoRect(const RECT& area, RECT* rect) {
+    const auto shift = [rect](LONG dx, LONG dy) {
+        rect->left += dx;
+        rect->right += dx;
+        rect->top += dy;
+        rect->bottom += dy;
+    };
+    if (rect->left < area.left) shift(area.left - rect->left, 0);
+    if (rect->right > area.right) shift(area.right - rect->right, 0);
+    if (rect->top < area.top) shift(0, area.top - rect->top);
+    if (rect->bottom > area.bottom) shift(0, area.bottom - rect->bottom);
+}
+
 RECT ClampRectToRect(const RECT& bounds, RECT rect) {
     if (rect.right - rect.left > bounds.right - bounds.left) rect.right = rect.left + bounds.right - bounds.left;
     if (rect.bottom - rect.top > bounds.bottom - bounds.top) rect.bottom = rect.top + bounds.bottom - bounds.top;
-    const LONG width = rect.right - rect.left;
-    const LONG height = rect.bottom - rect.top;
-    if (rect.left < bounds.left) rect.left = bounds.left;
-    if (rect.left + width > bounds.right) rect.left = bounds.right - width;
-    if (rect.top < bounds.top) rect.top = bounds.top;
-    if (rect.top + height > bounds.bottom) rect.top = bounds.bottom - height;
-    return {rect.left, rect.top, rect.left + width, rect.top + height};
+    MoveRectIntoRect(bounds, &rect);
+    return rect;
 }
 
 void CenterRectInWorkArea(int width, int height, RECT* out) {
@@ -46,5 +54,7 @@ void CenterRectInWorkArea(int width, int height, RECT* out) {
 }
 
 void GetDesktopRect(RECT* out) { *out = DesktopRect(ScreenMetrics::Current()); }
+
+void MoveRectOntoScreen(RECT* rect) { MoveRectIntoRect(DesktopRect(ScreenMetrics::Current()), rect); }
 
 void ClampRectToScreen(RECT* rect) { *rect = ClampRectToRect(DesktopRect(ScreenMetrics::Current()), *rect); }

@@ -15,6 +15,9 @@ RECT CenterRectInRect(const RECT& area, int width, int height);
 // With a single screen as large as the whole desktop, its work area (panels left out);
 // otherwise the whole virtual screen.
 RECT DesktopRect(const ScreenMetrics& metrics);
+// Moves rect, keeping its size, so that it lies inside area: onto its left, then its right,
+// its top, then its bottom edge; one larger than the area ends on its right and bottom edges.
+void MoveRectIntoRect(const RECT& area, RECT* rect);
 
 // The rectangle moved into bounds, its size kept; a side longer than the bounds' is first cut
 // to theirs, keeping its left or top edge.
@@ -25,3 +28,5 @@ void CenterRectInWorkArea(int width, int height, RECT* out);
 void GetDesktopRect(RECT* out);
 // Moves the rectangle onto the desktop (DesktopRect), shrinking it first when it is larger.
 void ClampRectToScreen(RECT* rect);
+// Moves a window rectangle (screen coordinates) onto the desktop of GetDesktopRect.
+void MoveRectOntoScreen(RECT* rect);

@@ -1,8 +1,9 @@
 #pragma once
 // A dialog laid out from its template in the program's dialog table: its size and controls
 // in dialog units, its caption; controls are found by their numeric ids. Modal (DoModal) or
-// modeless (Create). OK and Cancel (with Esc) go through OnOK and OnCancel, which end the
-// dialog; the close box sends WM_CLOSE, which comes to Cancel unless OnClose is overridden;
+// modeless (Create). OK and Cancel (with Enter when no button is the default, Esc, the close
+// box and WM_CLOSE) go through OnOK and OnCancel, which end the dialog; a template may name a
+// menu bar, whose commands the dialog and then the application handle;
 // the Help button (IDHELP) and F1 reach the application's help.
 
 #include "platform/mfc/DialogControls.h"
@@ -28,14 +29,16 @@ public:
     // Ends the modal dialog with the result once the running handler has returned; a
     // modeless one is hidden.
     void EndDialog(int result);
+    // Commands the dialog does not handle go to the application.
+    BOOL OnCmdMsg(UINT id, CCmdUI* ui) override;
 
 protected:
     // TRUE lets the dialog put the focus on its first control.
     virtual BOOL OnInitDialog() { return TRUE; }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
-    // The close box: Cancel, as the system's dialogs have it.
-    void OnClose() override;
+    // WM_CLOSE is Cancel, as the close box is.
+    void OnClose() override { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); }
     QWidget* CreateWidget(QWidget* parent) override;
     bool IsModalDialog() const override { return m_bModal; }
 
