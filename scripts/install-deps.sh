@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgif-dev libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick x11-utils openbox xdotool
   chromium
 )
 
@@ -25,5 +25,29 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Another package manager may hold apt's or dpkg's lock (an unattended upgrade, another
+# build): wait for it instead of failing at once, up to ten minutes in all.
+lock_wait=600
+apt_get() {
+  local deadline=$((SECONDS + lock_wait)) log
+  log=$(mktemp)
+  while true; do
+    if $sudo apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@" 2>"$log"; then
+      cat "$log" >&2
+      rm -f "$log"
+      return 0
+    fi
+    cat "$log" >&2
+    if ! grep -qiE 'could not get lock|unable to lock|is another process using it' "$log" ||
+       [ $SECONDS -ge $deadline ]; then
+      rm -f "$log"
+      return 1
+    fi
+    echo "Waiting for another package manager to finish..." >&2
+    sleep 5
+  done
+}
+
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

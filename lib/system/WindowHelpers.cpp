@@ -42,6 +42,13 @@ void MoveRectIntoRect(const RECT& area, RECT* rect) {
     if (rect->bottom > area.bottom) shift(0, area.bottom - rect->bottom);
 }
 
+RECT ClampRectToRect(const RECT& bounds, RECT rect) {
+    if (rect.right - rect.left > bounds.right - bounds.left) rect.right = rect.left + bounds.right - bounds.left;
+    if (rect.bottom - rect.top > bounds.bottom - bounds.top) rect.bottom = rect.top + bounds.bottom - bounds.top;
+    MoveRectIntoRect(bounds, &rect);
+    return rect;
+}
+
 void CenterRectInWorkArea(int width, int height, RECT* out) {
     *out = CenterRectInRect(ScreenMetrics::Current().WorkArea(), width, height);
 }
@@ -49,3 +56,5 @@ void CenterRectInWorkArea(int width, int height, RECT* out) {
 void GetDesktopRect(RECT* out) { *out = DesktopRect(ScreenMetrics::Current()); }
 
 void MoveRectOntoScreen(RECT* rect) { MoveRectIntoRect(DesktopRect(ScreenMetrics::Current()), rect); }
+
+void ClampRectToScreen(RECT* rect) { *rect = ClampRectToRect(DesktopRect(ScreenMetrics::Current()), *rect); }

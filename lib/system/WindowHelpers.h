@@ -19,8 +19,14 @@ RECT DesktopRect(const ScreenMetrics& metrics);
 // its top, then its bottom edge; one larger than the area ends on its right and bottom edges.
 void MoveRectIntoRect(const RECT& area, RECT* rect);
 
+// The rectangle moved into bounds, its size kept; a side longer than the bounds' is first cut
+// to theirs, keeping its left or top edge.
+RECT ClampRectToRect(const RECT& bounds, RECT rect);
+
 // The same through the current screen measures.
 void CenterRectInWorkArea(int width, int height, RECT* out);
 void GetDesktopRect(RECT* out);
+// Moves the rectangle onto the desktop (DesktopRect), shrinking it first when it is larger.
+void ClampRectToScreen(RECT* rect);
 // Moves a window rectangle (screen coordinates) onto the desktop of GetDesktopRect.
 void MoveRectOntoScreen(RECT* rect);

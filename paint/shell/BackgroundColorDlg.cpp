@@ -2,7 +2,7 @@
 
 #include "lib/image/ImageHelpers.h"
 #include "lib/system/RegistryHelpers.h"
-#include "paint/shell/ScrollStep.h"
+#include "lib/system/ScrollStep.h"
 #include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellHelp.h"
 #include "platform/mfc/ScrollBar.h"

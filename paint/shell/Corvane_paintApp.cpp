@@ -5,6 +5,7 @@
 #include "lib/image/GdiplusSession.h"
 #include "lib/system/RegistryHelpers.h"
 #include "lib/system/SampleData.h"
+#include "lib/system/WorkFolder.h"
 #include "paint/shell/AboutDlg.h"
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/Corvane_paintView.h"
@@ -65,7 +66,7 @@ BOOL CCorvane_paintApp::InitInstance() {
         }
     });
     InstallSampleData();
-    if (const std::optional<std::filesystem::path> folder = ReadWorkFolder()) {
+    if (const std::optional<std::filesystem::path> folder = ReadWorkFolder(SettingsKey())) {
         std::error_code error;
         if (std::filesystem::exists(*folder, error)) std::filesystem::current_path(*folder, error);
     }
@@ -114,7 +115,7 @@ void CCorvane_paintApp::OnFileOpen() {
                        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING,
                        QStringLiteral("GIF files (*.gif)|*.gif|All Files (*.*)|*.*||"), m_pMainWnd);
     dialog.m_ofn.nFilterIndex = 1;
-    dialog.m_ofn.initialDir = InitialDialogFolder();
+    dialog.m_ofn.initialDir = InitialDialogFolder(SettingsKey());
     if (DoModalFileDialog(dialog) == IDOK) OpenDocumentFile(dialog.GetPathName());
 }
 

@@ -4,7 +4,7 @@
 #include "lib/image/PackedDib.h"
 #include "lib/image/PaletteHelpers.h"
 #include "lib/system/RegistryHelpers.h"
-#include "lib/system/SampleData.h"
+#include "lib/system/WorkFolder.h"
 #include "paint/shell/Corvane_paintApp.h"
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/MainFrame.h"
@@ -21,12 +21,9 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
-// Room for any folder the file system allows, not only for 260 characters.
-constexpr std::size_t kFolderChars = 4096;
 constexpr DWORD kDefaultFileNewDpi = 150;
 
 const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
@@ -57,22 +54,6 @@ std::optional<int> SaveFormatOf(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-std::optional<std::filesystem::path> ReadWorkFolder() {
-    std::vector<wchar_t> folder(kFolderChars);
-    if (RegReadString(HKEY_CURRENT_USER, SettingsKey(), L"work_folder", folder.data(),
-                      static_cast<DWORD>(folder.size() * sizeof(wchar_t))) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    return std::filesystem::path(QString::fromWCharArray(folder.data()).toStdString());
-}
-
-std::filesystem::path InitialDialogFolder() {
-    const std::optional<std::filesystem::path> workFolder = ReadWorkFolder();
-    if (!workFolder) return GetCorvaneDocumentsFolder();
-    std::error_code error;
-    return std::filesystem::is_directory(*workFolder, error) ? *workFolder : std::filesystem::path();
-}
 
 CCorvane_paintDoc::CCorvane_paintDoc() : m_basePalette(GreyRampPalette()) {
     MapCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
@@ -171,7 +152,7 @@ BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
     const CSize size = m_pImage->GetSize();
     PrepareUndo(size.cx, size.cy);
     wait.reset();
-    RememberWorkFolder(path);
+    RememberWorkFolder(SettingsKey(), path);
     return TRUE;
 }
 
@@ -192,17 +173,9 @@ BOOL CCorvane_paintDoc::OnSaveDocument(const std::filesystem::path& path) {
         AfxMessageBox(QStringLiteral("Error writing to disk: the disk may be full."), MB_ICONWARNING);
         return FALSE;
     }
-    RememberWorkFolder(path);
+    RememberWorkFolder(SettingsKey(), path);
     SetModifiedFlag(FALSE);
     return TRUE;
-}
-
-void CCorvane_paintDoc::RememberWorkFolder(const std::filesystem::path& path) {
-    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path() / "";
-    RegWriteString(HKEY_CURRENT_USER, SettingsKey(), L"work_folder",
-                   QString::fromStdString(folder.string()).toStdWString().c_str());
-    std::error_code error;
-    std::filesystem::current_path(folder, error);
 }
 
 BOOL CCorvane_paintDoc::DoFileSave() {
@@ -227,7 +200,7 @@ BOOL CCorvane_paintDoc::OnFileSaveAs() {
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING,
                        QStringLiteral("GIF (*.gif)|*.gif|PNG (*.png)|*.png|Bitmap (*.bmp)|*.bmp||"), AfxGetMainWnd());
     dialog.m_ofn.nFilterIndex = 1;
-    dialog.m_ofn.initialDir = InitialDialogFolder();
+    dialog.m_ofn.initialDir = InitialDialogFolder(SettingsKey());
     if (DoModalFileDialog(dialog) != IDOK) return FALSE;
     const CWaitCursor wait;
     if (!OnSaveDocument(dialog.GetPathName())) return FALSE;

@@ -95,12 +95,4 @@ private:
     void ForgetPendingCorners();
     // Copies the picture into the ring as its newest snapshot.
     void TakeSnapshot();
-    // The folder of a file just opened or saved becomes the work folder.
-    static void RememberWorkFolder(const std::filesystem::path& path);
 };
-
-// The settings value of the folder last opened or saved in; nothing when missing.
-std::optional<std::filesystem::path> ReadWorkFolder();
-// Where the open and save dialogs start: the documents folder when no work folder is
-// stored, the work folder when it exists, else the dialog's own choice (empty).
-std::filesystem::path InitialDialogFolder();

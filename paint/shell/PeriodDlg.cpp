@@ -1,7 +1,7 @@
 #include "paint/shell/PeriodDlg.h"
 
 #include "lib/system/RegistryHelpers.h"
-#include "paint/shell/ScrollStep.h"
+#include "lib/system/ScrollStep.h"
 #include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellHelp.h"
 #include "platform/mfc/ScrollBar.h"

@@ -5,6 +5,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/WndBridge.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -35,6 +36,11 @@ public:
     }
 
 protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (m_pDialog->GetWidget() == this) m_pDialog->SendMessage(WM_CLOSE);
+    }
+
     bool event(QEvent* event) override {
         const bool handled = WndBridge<QDialog>::event(event);
         if (event->type() == QEvent::Resize && m_pMenuBar) m_pMenuBar->setGeometry(0, 0, width(), m_pMenuBar->height());
@@ -76,16 +82,12 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_nTemplateId(templateId), m_p
     MapCommand(IDHELP, [] { RunAppHelp(); });
 }
 
-INT_PTR CDialog::DoModal() {
-    if (GetWidget()) return -1;
+bool CDialog::CreateFromTemplate(bool* visible) {
     const std::optional<DialogTemplate> dialog = ResourceLoader::LoadDialog(m_nTemplateId);
-    if (!dialog || !m_controls.Make(*dialog)) return -1;
-
-    m_nModalResult = -1;
-    m_bEnded = false;
+    if (!dialog || !m_controls.Make(*dialog)) return false;
     const RECT size = DialogControls::ToPixels({0, 0, dialog->size.cx, dialog->size.cy});
     if (!CWnd::Create({}, dialog->caption, dialog->style & ~(WS_CHILD | WS_VISIBLE), size, m_pParentWnd, 0)) {
-        return -1;
+        return false;
     }
     auto* widget = static_cast<DialogWidget*>(GetWidget());
     if (dialog->menu != 0) {
@@ -97,15 +99,37 @@ INT_PTR CDialog::DoModal() {
     }
     if (!m_controls.Create(this, *dialog)) {
         DestroyWindow();
-        return -1;
+        return false;
     }
     widget->setFixedSize(widget->size());
-    // Not placed by us: Qt centres the dialog over its parent or on the screen.
+    // Unless OnInitDialog places it, Qt centres the dialog over its owner or on the screen.
     widget->setAttribute(Qt::WA_Moved, false);
+    *visible = (dialog->style & WS_VISIBLE) != 0;
     SendMessage(WM_INITDIALOG);
-    if (!m_bEnded) widget->exec();
+    return true;
+}
+
+INT_PTR CDialog::DoModal() {
+    if (GetWidget()) return -1;
+    m_nModalResult = -1;
+    m_bEnded = false;
+    m_bModal = true;
+    bool visible = false;
+    if (!CreateFromTemplate(&visible)) return -1;
+    if (!m_bEnded) static_cast<QDialog*>(GetWidget())->exec();
     DestroyWindow();
     return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* owner) {
+    if (GetWidget()) return FALSE;
+    m_nTemplateId = templateId;
+    m_pParentWnd = owner;
+    m_bModal = false;
+    bool visible = false;
+    if (!CreateFromTemplate(&visible)) return FALSE;
+    if (visible) ShowWindow(SW_SHOW);
+    return TRUE;
 }
 
 void CDialog::EndDialog(int result) {

@@ -1,9 +1,9 @@
 #pragma once
-// A modal dialog laid out from its template in the program's dialog table: its size and
-// controls in dialog units, its caption; controls are found by their numeric ids. OK and
-// Cancel (with Enter when no button is the default, Esc, the close box and WM_CLOSE) go through
-// OnOK and OnCancel, which end the dialog; a template may name a menu bar, whose commands the
-// dialog and then the application handle;
+// A dialog laid out from its template in the program's dialog table: its size and controls
+// in dialog units, its caption; controls are found by their numeric ids. Modal (DoModal) or
+// modeless (Create). OK and Cancel (with Enter when no button is the default, Esc, the close
+// box and WM_CLOSE) go through OnOK and OnCancel, which end the dialog; a template may name a
+// menu bar, whose commands the dialog and then the application handle;
 // the Help button (IDHELP) and F1 reach the application's help.
 
 #include "platform/mfc/DialogControls.h"
@@ -21,7 +21,13 @@ public:
     // when EndDialog was called, with its result; -1 when the template is missing or has a
     // control of a kind there is none of. The window is gone afterwards; the object stays.
     virtual INT_PTR DoModal();
-    // Ends the modal dialog with the result once the running handler has returned.
+    // Makes the dialog modeless: a window of its own that the owner's window carries (it
+    // stays above the owner, takes no task-bar entry and goes with it), with OnInitDialog run
+    // and shown when the template is visible. FALSE when the window exists already, or the
+    // template is missing or has a control of a kind there is none of.
+    BOOL Create(UINT templateId, CWnd* owner = nullptr);
+    // Ends the modal dialog with the result once the running handler has returned; a
+    // modeless one is hidden.
     void EndDialog(int result);
     // Commands the dialog does not handle go to the application.
     BOOL OnCmdMsg(UINT id, CCmdUI* ui) override;
@@ -34,13 +40,18 @@ protected:
     // WM_CLOSE is Cancel, as the close box is.
     void OnClose() override { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); }
     QWidget* CreateWidget(QWidget* parent) override;
+    bool IsModalDialog() const override { return m_bModal; }
 
 private:
     using CWnd::Create;
+    // The window and its controls from the template, then OnInitDialog; false when the
+    // template cannot be made. Reports whether the template is visible.
+    bool CreateFromTemplate(bool* visible);
 
     UINT m_nTemplateId;
     CWnd* m_pParentWnd;
     DialogControls m_controls;
     int m_nModalResult = -1;
     bool m_bEnded = false;
+    bool m_bModal = false;
 };

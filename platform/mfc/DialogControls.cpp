@@ -56,6 +56,9 @@ bool DialogControls::Create(CWnd* parent, const DialogTemplate& dialog) {
                                    control.id)) {
             return false;
         }
+        if (auto* list = dynamic_cast<CComboBox*>(m_controls[i].get())) {
+            for (const QString& text : control.items) list->AddString(text);
+        }
     }
     return true;
 }

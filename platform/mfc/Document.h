@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+class CArchive;
 class CFrameWnd;
 class CObject;
 class CSingleDocTemplate;
@@ -16,18 +17,29 @@ class CView;
 
 class CDocument : public CCmdTarget {
 public:
-    CDocument() = default;
+    // File Save and File Save As reach DoFileSave and DoSave.
+    CDocument();
     ~CDocument() override;
 
     // Empties the document, clears the path and the modified flag and names it "Untitled".
     virtual BOOL OnNewDocument();
-    // Programs read and write their files themselves: the framework's own forms refuse.
-    virtual BOOL OnOpenDocument(const std::filesystem::path& /*path*/) { return FALSE; }
-    virtual BOOL OnSaveDocument(const std::filesystem::path& /*path*/) { return FALSE; }
+    // Writes the document's data to a storing archive, or reads it from a loading one. A
+    // reader throws CFileException or CArchiveException for a file that is not the
+    // document's, and changes the document only once it has read and checked the whole
+    // file, so that a failed open leaves it as it was. Nothing by default.
+    virtual void Serialize(CArchive& ar);
+    // Reads the file through Serialize; a failure is told to the user and gives FALSE.
+    // Programs that read their files otherwise override it.
+    virtual BOOL OnOpenDocument(const std::filesystem::path& path);
+    // Writes the file through Serialize and clears the modified flag; the old file is
+    // replaced only once the new one is whole. A failure is told to the user and gives FALSE.
+    virtual BOOL OnSaveDocument(const std::filesystem::path& path);
     virtual void DeleteContents() {}
-    // Saves under the document's path; TRUE only when it was saved. Without a path there is
-    // nowhere to save: programs that ask for one override this.
+    // Saves under the document's path; TRUE only when it was saved.
     virtual BOOL DoFileSave();
+    // Saves to the path, which with replace becomes the document's; without a path (Save As)
+    // the framework has nowhere to save and gives FALSE: programs that ask for one override this.
+    virtual BOOL DoSave(const std::filesystem::path* path, BOOL replace = TRUE);
     // For a modified document asks "Save changes to <title>?": Yes saves (FALSE when that
     // failed), No goes on, Cancel gives FALSE.
     virtual BOOL SaveModified();
@@ -49,6 +61,12 @@ public:
     void RemoveView(CView* view);
 
     CSingleDocTemplate* m_pDocTemplate = nullptr;
+
+protected:
+    // Serialize on the file at path, loading or storing (then through a new file that replaces
+    // the old one when complete); false, with the reason, when the file is refused or fails.
+    bool ReadArchive(const std::filesystem::path& path, QString* reason);
+    bool WriteArchive(const std::filesystem::path& path, QString* reason);
 
 private:
     std::filesystem::path m_strPathName;

@@ -1,6 +1,13 @@
 #include "platform/mfc/File.h"
 
+#include <QRandomGenerator>
+
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+CFile::~CFile() { DiscardReplacement(); }
 
 bool CFile::Open(const std::filesystem::path& path, UINT openFlags) {
     if (m_file.isOpen()) return false;
@@ -18,22 +25,68 @@ bool CFile::Open(const std::filesystem::path& path, UINT openFlags) {
     default:
         return false;
     }
-    if (mode & QIODevice::WriteOnly) mode |= (openFlags & modeCreate) ? QIODevice::Truncate : QIODevice::ExistingOnly;
     // Unbuffered, as the framework's file is: a failed write shows at once. Text is read
     // and written a line at a time, which wants a buffer.
     if (!(openFlags & typeText)) mode |= QIODevice::Unbuffered;
+    if ((mode & QIODevice::WriteOnly) && (openFlags & modeCreate) && (openFlags & modeReplaceOnClose)) {
+        return OpenReplacement(path, mode);
+    }
+    if (mode & QIODevice::WriteOnly) mode |= (openFlags & modeCreate) ? QIODevice::Truncate : QIODevice::ExistingOnly;
     m_file.setFileName(QString::fromStdString(path.string()));
     return m_file.open(mode);
+}
+
+bool CFile::OpenReplacement(const std::filesystem::path& path, QIODevice::OpenMode mode) {
+    const QString target = QString::fromStdString(path.string());
+    // A new name each time, opened only if it does not exist yet, so that nothing another
+    // user placed there (a link to a file of ours) is written through.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name =
+            QStringLiteral("%1.%2.tmp").arg(target).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        m_file.setFileName(name);
+        if (m_file.open(mode | QIODevice::NewOnly)) {
+            if (QFile::exists(target)) m_file.setPermissions(QFile::permissions(target));
+            m_replacedPath = path;
+            return true;
+        }
+        if (!QFile::exists(name)) return false;
+    }
+    return false;
+}
+
+void CFile::DiscardReplacement() {
+    if (m_replacedPath.empty()) return;
+    m_file.close();
+    m_file.remove();
+    m_replacedPath.clear();
 }
 
 void CFile::Close() {
     if (!m_file.isOpen()) return;
     if (!m_file.flush()) {
         const QString reason = m_file.errorString();
-        m_file.close();
+        if (m_replacedPath.empty()) {
+            m_file.close();
+        } else {
+            DiscardReplacement();
+        }
         throw CFileException("The file cannot be written. " + reason.toStdString());
     }
+    if (m_replacedPath.empty()) {
+        m_file.close();
+        return;
+    }
+    // On the disk before it takes the old file's place, so that a crash leaves one of the two whole.
+    const bool synced = ::fsync(m_file.handle()) == 0;
     m_file.close();
+    std::error_code error;
+    if (synced) std::filesystem::rename(m_file.fileName().toStdString(), m_replacedPath, error);
+    if (!synced || error) {
+        DiscardReplacement();
+        throw CFileException("The file cannot be replaced: " +
+                             (synced ? error.message() : std::string("its bytes did not reach the disk.")));
+    }
+    m_replacedPath.clear();
 }
 
 std::int64_t CFile::GetPosition() const {

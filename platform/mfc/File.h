@@ -24,19 +24,25 @@ public:
         modeReadWrite = 0x0002,
         // With a write mode: create the file, or empty it when it exists.
         modeCreate = 0x1000,
+        // With modeCreate and a write mode: the bytes go to a new file beside the path, which
+        // Close puts in place of the old one at once; a file dropped without Close (after an
+        // exception on the way) leaves the old one as it was.
+        modeReplaceOnClose = 0x2000,
         // Lines of UTF-8 text through ReadString and WriteString, buffered.
         typeText = 0x4000,
     };
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
     CFile() = default;
+    ~CFile();
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
     // Opens a file; a path beginning with ":/" names one of the program's resources
     // (read only). False when the file cannot be opened or is already open.
     bool Open(const std::filesystem::path& path, UINT openFlags);
-    // Writes what is still buffered and closes the file; throws when that write fails.
+    // Writes what is still buffered and closes the file; throws when that write fails or,
+    // with modeReplaceOnClose, when the new file cannot take the old one's place.
     void Close();
 
     std::int64_t GetPosition() const;
@@ -55,6 +61,11 @@ public:
 
 private:
     void Fail(const char* what) const;
+    // Opens a new file with an unused name beside the path, for Close to rename.
+    bool OpenReplacement(const std::filesystem::path& path, QIODevice::OpenMode mode);
+    void DiscardReplacement();
 
     QFile m_file;
+    // The path that Close replaces; empty unless opened with modeReplaceOnClose.
+    std::filesystem::path m_replacedPath;
 };

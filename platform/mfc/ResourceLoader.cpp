@@ -251,6 +251,9 @@ std::optional<DialogTemplate> ResourceLoader::ParseDialog(const QByteArray& tabl
                 return std::nullopt;
             }
             item.rect = {box[0], box[1], box[0] + box[2], box[1] + box[3]};
+            for (const QJsonValue& text : control.value(QStringLiteral("items")).toArray()) {
+                item.items << text.toString();
+            }
             dialog.controls.push_back(item);
         }
         return dialog;

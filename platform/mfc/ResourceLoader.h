@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@ struct DialogControlTemplate {
     QString text;
     DWORD style = 0;
     RECT rect{};  // dialog units; right and bottom exclusive
+    QStringList items;  // a drop-down list's strings, in order (the template's init data)
 };
 
 struct DialogTemplate {

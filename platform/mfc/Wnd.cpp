@@ -5,6 +5,7 @@
 #include "platform/mfc/DC.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/Button.h"
+#include "platform/mfc/OwnedWindow.h"
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/WndBridge.h"
 
@@ -49,6 +50,7 @@ BOOL CWnd::Create(const QString& /*className*/, const QString& windowName, DWORD
     QWidget* widget = CreateWidget(parentWidget);
     m_pWidget = widget;
     if (m_pParent) m_pParent->AddChild(this);
+    if ((m_dwStyle & WS_POPUP) && m_pParent && !IsModalDialog()) OwnedWindow::Attach(widget, m_pParent, m_dwStyle);
     if (HasBorder()) widget->setContentsMargins(1, 1, 1, 1);
     widget->setEnabled((m_dwStyle & WS_DISABLED) == 0);
     widget->setGeometry(QRect(cs.x, cs.y, cs.cx, cs.cy).translated(ParentClientOrigin()));
@@ -64,6 +66,10 @@ BOOL CWnd::Create(const QString& /*className*/, const QString& windowName, DWORD
 BOOL CWnd::DestroyWindow() {
     QWidget* widget = GetWidget();
     if (!widget) return FALSE;
+    // Owned windows go with their owner.
+    for (CWnd* child : m_children) {
+        if (QWidget* owned = child->GetWidget(); owned && owned->isWindow()) owned->hide();
+    }
     WidgetDestroyed();
     widget->hide();
     m_pDyingWidget = widget;
@@ -99,6 +105,8 @@ CWnd* CWnd::GetDlgItem(int id) const {
 }
 
 QPoint CWnd::ParentClientOrigin() const {
+    // A top-level window is placed on the screen.
+    if (GetWidget() && GetWidget()->isWindow()) return {};
     const QWidget* parentWidget = m_pParent ? m_pParent->GetChildParentWidget() : nullptr;
     return parentWidget ? parentWidget->contentsRect().topLeft() : QPoint();
 }

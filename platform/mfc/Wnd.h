@@ -31,7 +31,9 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     // Creates the window: PreCreateWindow, the widget, then OnCreate (FALSE when it returns -1).
-    // The class name is not used; every window is of its C++ class.
+    // The class name is not used; every window is of its C++ class. A WS_POPUP window with a
+    // parent is a top-level window owned by the parent (OwnedWindow), its rectangle in screen
+    // coordinates; a modal dialog only stays above its parent.
     virtual BOOL Create(const QString& className, const QString& windowName, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id);
     // OnDestroy of the window and then of its children; the widgets go once the event that
@@ -158,6 +160,8 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Makes the window's widget; frames and controls make theirs of another kind.
     virtual QWidget* CreateWidget(QWidget* parent);
+    // A modal dialog is no owned window: its modality keeps it above its parent.
+    virtual bool IsModalDialog() const { return false; }
     // Where the window's children put their widgets.
     virtual QWidget* GetChildParentWidget() const { return GetWidget(); }
 

@@ -132,6 +132,37 @@ private slots:
         QVERIFY(missing.log.isEmpty());
     }
 
+    void aModelessDialogIsCarriedByItsOwnerAndOnlyHiddenWhenClosed() {
+        CWnd owner;
+        QVERIFY(owner.Create({}, QStringLiteral("Owner"), WS_POPUP | WS_CAPTION | WS_VISIBLE, {0, 0, 400, 300}, nullptr, 0));
+        ProbeDialog dialog;
+        QVERIFY(dialog.Create(kProbeTemplate, &owner));
+        QCOMPARE(dialog.log, QStringList{"init"});
+        QWidget* widget = dialog.GetWidget();
+        QVERIFY(widget->isWindow());
+        QCOMPARE(widget->parentWidget(), owner.GetWidget());  // above its owner, no task-bar entry
+        QVERIFY(!widget->isModal());
+        QVERIFY(!widget->isVisible());  // the template is not visible
+        dialog.ShowWindow(SW_SHOW);
+        QVERIFY(!dialog.Create(kProbeTemplate, &owner));  // it exists already
+
+        // The close box and Esc come to Cancel, which hides the dialog; the window stays.
+        QVERIFY(!widget->close());
+        QCOMPARE(dialog.log, QStringList({"init", "cancel"}));
+        QVERIFY(!widget->isVisible());
+        dialog.ShowWindow(SW_SHOW);
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QVERIFY(!widget->isVisible());
+        QCOMPARE(dialog.GetWidget(), widget);
+
+        // It goes with its owner.
+        owner.DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog.GetWidget());
+        ProbeDialog missing(4242);
+        QVERIFY(!missing.Create(4242, nullptr));
+    }
+
     void scrollBarsReportEveryActionWithoutMovingThemselves() {
         ProbeDialog dialog;
         QStringList reports;

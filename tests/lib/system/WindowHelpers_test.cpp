@@ -104,3 +104,27 @@ TEST(WindowHelpers, MoveRectIntoRect) {
         EXPECT_EQ(rect, c.moved) << c.rect;
     }
 }
+
+TEST(WindowHelpers, ClampRectToScreenShrinksThenMovesInside) {
+    struct Case {
+        RECT rect;
+        RECT clamped;
+    };
+    const RECT bounds{0, 0, 1920, 1040};
+    const Case cases[] = {
+        {{100, 100, 400, 300}, {100, 100, 400, 300}},       // inside: unchanged
+        {{-50, -20, 250, 180}, {0, 0, 300, 200}},           // moved right and down
+        {{1800, 1000, 2100, 1200}, {1620, 840, 1920, 1040}},  // moved left and up
+        {{500, 10, 2900, 2010}, {0, 0, 1920, 1040}},        // larger: cut, then moved
+        {{-3000, 200, -2900, 260}, {0, 200, 100, 260}},     // far off: onto the edge
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClampRectToRect(bounds, c.rect), c.clamped) << c.rect;
+
+    // Several monitors: the whole virtual screen counts.
+    FixedScreenMetrics two;
+    two.virtualScreen = {-1280, 0, 1920, 1080};
+    const ScreenScope scope(two);
+    RECT rect{-1500, 900, -1000, 1200};
+    ClampRectToScreen(&rect);
+    EXPECT_EQ(rect, (RECT{-1280, 780, -780, 1080}));
+}

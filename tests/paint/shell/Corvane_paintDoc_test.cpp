@@ -2,6 +2,8 @@
 
 #include "lib/image/Dib24Bit.h"
 #include "lib/system/RegistryHelpers.h"
+#include "lib/system/WorkFolder.h"
+#include "paint/shell/ShellConstants.h"
 #include "platform/win/GlobalBlock.h"
 
 #include "tests/support/FixedScreen.h"
@@ -222,7 +224,7 @@ TEST_F(PaintDocument, OpeningPadsShortPalettesAndMarksTheDocumentModified) {
             EXPECT_TRUE(SameColour(palette.palPalEntry[255], {0, 0, 0, 0}));
         }
         EXPECT_EQ(document->m_pUndo->GetCount(), 1);
-        EXPECT_EQ(*ReadWorkFolder(), env.Root() / "");
+        EXPECT_EQ(*ReadWorkFolder(GetShellConstants().settingsKey), env.Root() / "");
     }
     EXPECT_TRUE(boxes.shown.empty());
 }

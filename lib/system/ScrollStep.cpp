@@ -1,4 +1,4 @@
-#include "paint/shell/ScrollStep.h"
+#include "lib/system/ScrollStep.h"
 
 #include "platform/mfc/WindowDefs.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Where a scroll bar's action takes its position, as the shell's dialogs step their bars.
+// Where a scroll bar's action takes its position, as the programs' dialogs step their bars.
 
 #include "platform/win/WinTypes.h"
 

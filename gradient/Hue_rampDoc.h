@@ -1,0 +1,58 @@
+#pragma once
+// hue_ramp's document: the gradient picture that three channel waveforms (red, green, blue)
+// make, the 256-colour palette sampled from it, the sine table of the waveforms and the
+// connection to the palette exchange. The waveforms' parameters belong to the channel
+// dialogs; the document reads them through the main frame (a WaveformChannelSource), and its
+// parameter file holds them with the palette.
+
+#include "gradient/SineTable.h"
+#include "gradient/WaveformChannel.h"
+#include "lib/image/Dib24Bit.h"
+#include "lib/palette/PaletteShare.h"
+#include "platform/mfc/Document.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+inline constexpr int kGradientRows = 128;
+
+class CHue_rampDoc : public CDocument {
+public:
+    // The gradient picture (twice the screen's width with several monitors, 640 pixels
+    // without a screen) and the grey palette; no exchange yet.
+    CHue_rampDoc();
+    ~CHue_rampDoc() override;
+
+    // Joins the palette exchange the first time; the waveforms and the palette stay.
+    BOOL OnNewDocument() override;
+    // The parameter file. A file is read and checked whole before the channels and the
+    // palette change; a refused one leaves them as they were. Throws CFileException while the
+    // main frame has not all three channels.
+    void Serialize(CArchive& ar) override;
+    // Save As asks for a name in the work folder and makes the chosen one's folder the new
+    // work folder; a failed save is told to the user.
+    BOOL DoSave(const std::filesystem::path* path, BOOL replace = TRUE) override;
+    // Writes the parameter file silently (the default file at closing); FALSE when it failed.
+    BOOL SaveParameters(const std::filesystem::path& path);
+
+    // Fills the picture's first row from the channels' integer waveforms and copies it to
+    // every other row; nothing while a channel is missing.
+    void RenderGradient(CDib24Bit* image);
+    // The colour at a position between pixels from the fractional waveforms, flagged
+    // PC_RESERVED; black while a channel is missing.
+    void ColorAt(double x, PALETTEENTRY* out);
+
+    std::unique_ptr<CDib24Bit> m_pGradient;
+    LOGPALETTE m_logPalette;
+    std::unique_ptr<CPaletteShare> m_pPaletteShare;
+
+private:
+    // The three channels of the main frame; nothing while one is missing.
+    static std::optional<std::array<WaveformChannel*, kChannelCount>> Channels();
+    // Made when a waveform first needs it.
+    const SineTable& Sine();
+
+    std::optional<SineTable> m_sineTable;
+};
