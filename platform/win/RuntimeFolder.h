@@ -13,3 +13,10 @@ std::filesystem::path GetRuntimeFolderPath();
 // 0600 and no descriptor survives an exec. `flags` are open(2) flags such as O_RDWR | O_CREAT.
 // Returns the descriptor, or -1 (the reason goes to the debugger output).
 int OpenRuntimeFile(const std::string& name, int flags);
+
+// Whether the name in the runtime folder still leads to the file open on `fd`: false when
+// the file was deleted or another took its name.
+bool IsRuntimeFile(const std::string& name, int fd);
+
+// Deletes a file of the runtime folder; false when it cannot.
+bool RemoveRuntimeFile(const std::string& name);
