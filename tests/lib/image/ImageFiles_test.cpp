@@ -332,11 +332,11 @@ TEST_F(ImageFiles, HostileFilesFailCleanly) {
          }},
         {"png with a wrong checksum", &png, [ihdr](Bytes& b) { b[ihdr + 8 + 13] ^= 1; }},
         {"gif cut after its header", &gif, [](Bytes& b) { b.resize(13); }},
-        {"gif cut inside its pixels", &gif, [frame](Bytes& b) { b.resize(frame + 14); }},
+        {"gif cut inside its pixels", &gif, [](Bytes& b) { b.resize(frame + 14); }},
         {"gif screen of no pixels", &gif, [](Bytes& b) { b[6] = b[7] = b[8] = b[9] = 0; }},
         {"gif screen larger than any picture decoded", &gif, [](Bytes& b) { b[6] = b[7] = b[8] = b[9] = 0xFF; }},
         {"gif without colour table", &gif, [](Bytes& b) { b[10] &= 0x7F; }},
-        {"gif with a code size above 8", &gif, [frame](Bytes& b) { b[frame + 10] = 12; }},
+        {"gif with a code size above 8", &gif, [](Bytes& b) { b[frame + 10] = 12; }},
         {"bmp cut inside its pixels", &bmp, [](Bytes& b) { b.pop_back(); }},
         {"bmp with 300 colours", &bmp,
          [](Bytes& b) {
@@ -344,7 +344,7 @@ TEST_F(ImageFiles, HostileFilesFailCleanly) {
              b[14 + 33] = 1;
          }},
         {"gif with damaged pixel data", &gif,
-         [frame](Bytes& b) {
+         [](Bytes& b) {
              for (std::size_t i = frame + 12; i + 2 < b.size(); ++i) b[i] = 0xFF;
          }},
     };
