@@ -5,6 +5,9 @@
 # Each run starts from the committed seeds and keeps what it learns in build/fuzz/corpus/<target>;
 # an input that crashes lands in build/fuzz/findings/<target>/. Copy such a file into
 # tests/fuzz/corpus/<target>/ with the fix, so that every ./test.sh replays it.
+# The inputs run in a child process, so that a slow one (a picture near the 256 MiB cap
+# takes seconds under the sanitizers) is kept for a look without ending the run; a crash
+# ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,12 +30,14 @@ for target in "${targets[@]}"; do
   findings="$build/findings/$target"
   mkdir -p "$corpus" "$findings"
   echo "== $target: $seconds s"
-  if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=4096 \
-       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "tests/fuzz/corpus/$target" \
-       2> "$build/$target.log"; then
+  if ! "$build/fuzz/${target}_fuzzer" -fork=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds" \
+       -max_len=65536 -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$findings/" "$corpus" \
+       "tests/fuzz/corpus/$target" 2> "$build/$target.log"; then
     status=1
   fi
-  grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)" "$build/$target.log" || true
+  # The last progress line: executions, coverage, corpus; then any error and what was kept.
+  grep -E "^#[0-9]+" "$build/$target.log" | tail -1
+  grep -E "==[0-9]+==ERROR|^SUMMARY" "$build/$target.log" || true
   ls "$findings"
 done
 exit $status
