@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick
   clang libclang-rt-dev
+  chromium
 )
 
 missing=()
