@@ -1,6 +1,7 @@
 // Loading and saving a 3840 x 2160 8-bit picture as BMP, PNG and GIF. Each benchmark
 // reports its time against a plain write or read of the picture's 3840 x 2160 bytes,
-// measured in the same run (x_plain).
+// measured in the same run (x_plain). Loading the picture as a run-length encoded BMP is
+// measured against loading the same picture from an uncompressed one (x_uncompressed).
 #include "lib/image/Dib8Bit.h"
 #include "lib/image/GdiplusSession.h"
 
@@ -108,7 +109,57 @@ void BM_Load(benchmark::State& state) {
     state.counters["x_plain"] = spent / static_cast<double>(state.iterations()) / plain;
 }
 
+// The picture as a run-length encoded (RLE8) bitmap: runs of at most 255 equal pixels, rows
+// bottom first, each ended, then the end of the picture.
+void WriteRle8Bmp(const CDib8Bit& image, const std::filesystem::path& path) {
+    std::vector<BYTE> runs;
+    for (int y = 0; y < kHeight; ++y) {
+        const BYTE* row = image.GetPixelAddress(0, y);
+        for (int x = 0; x < kWidth;) {
+            int n = 1;
+            while (x + n < kWidth && n < 255 && row[x + n] == row[x]) ++n;
+            runs.insert(runs.end(), {static_cast<BYTE>(n), row[x]});
+            x += n;
+        }
+        runs.insert(runs.end(), {0, 0});
+    }
+    runs.insert(runs.end(), {0, 1});
+    LOGPALETTE palette;
+    image.GetPalette(&palette);
+    const DWORD offBits = 14 + 40 + 4 * 256;
+    BITMAPINFOHEADER info{40, kWidth, kHeight, 1, 8, 1, static_cast<DWORD>(runs.size()), 3780, 3780, 256, 0};
+    std::vector<BYTE> file = {'B', 'M'};
+    const DWORD header[] = {static_cast<DWORD>(offBits + runs.size()), 0, offBits};
+    file.insert(file.end(), reinterpret_cast<const BYTE*>(header), reinterpret_cast<const BYTE*>(header) + 12);
+    file.insert(file.end(), reinterpret_cast<const BYTE*>(&info), reinterpret_cast<const BYTE*>(&info) + 40);
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& entry = palette.palPalEntry[i];
+        file.insert(file.end(), {entry.peBlue, entry.peGreen, entry.peRed, 0});
+    }
+    file.insert(file.end(), runs.begin(), runs.end());
+    PlainWrite(path, std::vector<char>(file.begin(), file.end()));
+}
+
+void BM_LoadRle8Bmp(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    const auto rle8 = fixture.PathOf("rle8.bmp");
+    const auto uncompressed = fixture.PathOf(kNames[0]);
+    WriteRle8Bmp(fixture.image, rle8);
+    fixture.image.SaveImageFile(uncompressed, 0);
+    const auto load = [](const std::filesystem::path& path) {
+        CDib8Bit image;
+        image.LoadImageFile(path);
+        benchmark::DoNotOptimize(image.GetPixelAddress(0, 0));
+    };
+    double spent = 0;
+    for (auto _ : state) spent += SecondsOf([&] { load(rle8); });
+    const double reference = ReferenceSeconds([&] { load(uncompressed); });
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(rle8));
+    state.counters["x_uncompressed"] = spent / static_cast<double>(state.iterations()) / reference;
+}
+
 }  // namespace
 
 BENCHMARK(BM_Save)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRle8Bmp)->Unit(benchmark::kMillisecond);

@@ -18,9 +18,12 @@ bool Fits(const DecodedImage& decoded, std::int64_t lineBytes) {
 }
 
 // Colour pictures of eight bits a channel, with or without alpha; grey, palette and
-// sixteen-bit pictures are not.
+// sixteen-bit pictures are not. Decided from what the picture decodes to: what the reader
+// says before decoding is undefined for a damaged header.
 bool IsColorPicture(const std::filesystem::path& path) {
-    switch (QImageReader(QString::fromStdString(path.string())).imageFormat()) {
+    QImageReader reader(QString::fromStdString(path.string()));
+    reader.setAutoTransform(false);
+    switch (reader.read().format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:

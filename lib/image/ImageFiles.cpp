@@ -8,6 +8,16 @@
 #include <limits>
 #include <vector>
 
+namespace {
+
+thread_local QString t_lastError;
+
+}  // namespace
+
+QString LastImageFileError() { return t_lastError; }
+
+void SetLastImageFileError(const QString& reason) { t_lastError = reason; }
+
 const char* MimeTypeOfFormat(int format) {
     static constexpr const char* kMimeTypes[] = {"image/bmp", "image/png", "image/gif", "image/jpeg", "image/tiff"};
     return format >= 0 && format < 5 ? kMimeTypes[format] : nullptr;
@@ -49,11 +59,11 @@ std::vector<PaletteColor> PaletteColorsOf(const CDib& image) {
 
 int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format) {
     const char* mimeType = MimeTypeOfFormat(format);
+    SetLastImageFileError(QStringLiteral("There is no picture to save in that format."));
     if (!mimeType || image.IsEmpty()) return -1;
     GdiplusOnDemand session;
-    if (!session.Ready()) return -1;
     CLSID encoder;
-    if (LookupEncoderClsid(mimeType, &encoder) != 0) return -1;
+    if (!session.Ready() || LookupEncoderClsid(mimeType, &encoder) != 0) return -1;
 
     const std::vector<PaletteColor> colors = PaletteColorsOf(image);
     const CSize size = image.GetSize();
@@ -66,7 +76,10 @@ int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int f
     view.palette = colors;
     view.dpiX = DpiFromPelsPerMeter(image.GetXPelsPerMeter());
     view.dpiY = DpiFromPelsPerMeter(image.GetYPelsPerMeter());
-    return EncodeImageFile(path, encoder, view) ? 0 : -1;
+    QString reason;
+    const bool saved = EncodeImageFile(path, encoder, view, &reason);
+    SetLastImageFileError(saved ? QString() : reason);
+    return saved ? 0 : -1;
 }
 
 bool SavePaletteStripGif(const std::filesystem::path& path, const LOGPALETTE* palette) {

@@ -10,6 +10,11 @@
 #include <string_view>
 #include <vector>
 
+// Why this thread's last image-file load or save failed, in words for the user (the
+// reason the image-file library found); empty after one that succeeded.
+QString LastImageFileError();
+void SetLastImageFileError(const QString& reason);
+
 // Save format codes: 0 BMP, 1 PNG, 2 GIF, 3 JPEG, 4 TIFF; null for any other code.
 const char* MimeTypeOfFormat(int format);
 

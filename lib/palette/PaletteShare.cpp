@@ -1,5 +1,6 @@
 #include "lib/palette/PaletteShare.h"
 
+#include "platform/win/RuntimeFolder.h"
 #include "platform/win/SpecialFolders.h"
 
 #include <QSaveFile>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -35,11 +35,10 @@ void RemoveClientsIf(SharedPaletteBlock& block, Drop drop) {
     block.clientCount = static_cast<DWORD>(kept - clients.begin());
 }
 
-// Readers peek at the counter without the lock, so it is stored atomically.
 DWORD BumpChangeCounter(SharedPaletteBlock& block) {
     DWORD counter = block.changeCounter + 1;
     if (counter == 0) counter = kMinChangeCounter;
-    std::atomic_ref<DWORD>(block.changeCounter).store(counter, std::memory_order_relaxed);
+    block.changeCounter = counter;
     return counter;
 }
 
@@ -126,41 +125,89 @@ bool CPaletteShare::Attach(DWORD channel, DWORD programId, const std::filesystem
     if (!guard) return false;
     m_hMapping = FileMapping::Create(PaletteShareMappingName(channel), sizeof(SharedPaletteBlock));
     if (!m_hMapping) return false;
-    m_pBlock = static_cast<SharedPaletteBlock*>(m_hMapping->MapView());
-    if (!m_pBlock) return false;
-    SharedPaletteBlock& block = *m_pBlock;
+    if (m_hMapping->AlreadyExisted()) return JoinBlock(programId);
 
-    if (!m_hMapping->AlreadyExisted()) {
-        InitBlock(block);
-        if (!AddClient(programId)) return false;
-        // Loaded while the lock is still held, so that no other program's write or client id
-        // can be overwritten by the file.
-        LoadSavedBlock(loadPath);
-        UpdateSummary(&block.settings, &block.summary);
-        return true;
-    }
-    if (block.magic != kPaletteShareMagic) return false;
+    InitBlock(m_block);
+    if (!AddClient(programId)) return false;
+    // Loaded while the lock is still held, so that no other program's write or client id
+    // can be overwritten by the file.
+    LoadSavedBlock(loadPath);
+    UpdateSummary(&m_block.settings, &m_block.summary);
+    return m_hMapping->Write(0, &m_block, sizeof m_block);
+}
+
+bool CPaletteShare::JoinBlock(DWORD programId) {
+    if (!m_hMapping->Read(0, &m_block, sizeof m_block) || m_block.magic != kPaletteShareMagic) return false;
+    const SharedPaletteBlock before = m_block;
     PruneDeadClients();
-    if (block.clientCount >= kMaxPaletteShareClients) return false;
-    const auto clients = Clients(block);
+    if (m_block.clientCount >= kMaxPaletteShareClients) return false;
+    const auto clients = Clients(m_block);
     const auto sameProgram = [programId](const PaletteShareClient& c) { return c.programId == programId; };
     if (programId != 0 && std::any_of(clients.begin(), clients.end(), sameProgram)) return false;
-    return AddClient(programId);
+    return AddClient(programId) && StoreBlock(before);
 }
 
 bool CPaletteShare::AddClient(DWORD programId) {
-    SharedPaletteBlock& block = *m_pBlock;
-    const DWORD clientId = block.nextClientId;
-    if (!m_hMapping->MarkPresent(clientId)) return false;
+    SharedPaletteBlock& block = m_block;
+    // Ids wrap, and a saved block may bring any next id: one still in use, by an entry of the
+    // table or a living holder's mark, is skipped, and so is 0, which stands for none.
+    const auto clients = Clients(block);
+    DWORD clientId = block.nextClientId;
+    for (int tries = 0;; ++tries, ++clientId) {
+        if (tries > 2 * static_cast<int>(kMaxPaletteShareClients)) return false;
+        const bool listed = std::any_of(clients.begin(), clients.end(),
+                                        [clientId](const PaletteShareClient& c) { return c.clientId == clientId; });
+        if (clientId != 0 && !listed && m_hMapping->MarkPresent(clientId)) break;
+    }
     block.clients[block.clientCount] = {programId, clientId, 0, 1, 1, 0, 0};
     ++block.clientCount;
-    ++block.nextClientId;
+    block.nextClientId = clientId + 1;
     m_clientId = clientId;
     return true;
 }
 
+bool CPaletteShare::StoreBlock(const SharedPaletteBlock& before) {
+    const auto* old = reinterpret_cast<const BYTE*>(&before);
+    const auto* now = reinterpret_cast<const BYTE*>(&m_block);
+    std::size_t first = 0;
+    std::size_t end = sizeof m_block;
+    while (first < end && old[first] == now[first]) ++first;
+    while (end > first && old[end - 1] == now[end - 1]) --end;
+    // Only the bytes that changed, so that a write touches no more than it must.
+    return first == end || m_hMapping->Write(first, now + first, end - first);
+}
+
+bool CPaletteShare::CurrentBlock() {
+    if (!m_hMapping) return false;
+    const bool named = m_hMapping->IsStillNamed();
+    if (named && m_hMapping->Read(0, &m_block, sizeof m_block)) return true;
+    SharedPaletteBlock orphan;
+    if (named) {
+        // Shrunk under us, so damaged: a new block takes its name, and the others follow.
+        RemoveRuntimeFile(PaletteShareMappingName(m_channel));
+    } else if (m_hMapping->Read(0, &orphan, sizeof orphan) && orphan.magic == kPaletteShareMagic) {
+        m_block = orphan;  // newer than our copy when another program wrote meanwhile
+    }
+    return MoveToNamedBlock();
+}
+
+bool CPaletteShare::MoveToNamedBlock() {
+    const SharedPaletteBlock ours = m_block;
+    m_clientId = 0;
+    m_hMapping = FileMapping::Create(PaletteShareMappingName(m_channel), sizeof(SharedPaletteBlock));
+    if (!m_hMapping) return false;
+    if (m_hMapping->AlreadyExisted()) return JoinBlock(m_programId);
+    // No living program holds the named block: it goes on with our palette and counters,
+    // and the others join it as they find it.
+    m_block = ours;
+    m_block.clientCount = 0;
+    if (!AddClient(m_programId)) return false;
+    UpdateSummary(&m_block.settings, &m_block.summary);
+    return m_hMapping->Write(0, &m_block, sizeof m_block);
+}
+
 void CPaletteShare::LoadSavedBlock(const std::filesystem::path& loadPath) {
-    SharedPaletteBlock& block = *m_pBlock;
+    SharedPaletteBlock& block = m_block;
     SharedPaletteBlock saved;
     if (!loadPath.empty() && ReadSavedBlock(loadPath, saved)) {
         // The counters, the palette, the reserved bytes and the next client id; the client
@@ -183,8 +230,9 @@ int CPaletteShare::Disconnect() {
 
 int CPaletteShare::Detach() {
     PaletteShareLock::Guard guard(*m_pLock);
-    if (!guard || !m_pBlock) return -1;
-    SharedPaletteBlock& block = *m_pBlock;
+    if (!guard || !CurrentBlock()) return -1;
+    const SharedPaletteBlock before = m_block;
+    const SharedPaletteBlock& block = m_block;
     PruneDeadClients();
     int result = 0;
     const bool last = block.clientCount == 1 && block.clients[0].clientId == m_clientId;
@@ -192,15 +240,14 @@ int CPaletteShare::Detach() {
         result = -1;
     }
     RemoveClient(m_clientId);
+    if (!StoreBlock(before)) result = -1;
     // Let go of the mapping while the lock is held: the next program then sees whether
     // anyone is still attached.
-    m_pBlock = nullptr;
     m_hMapping.reset();
     return result;
 }
 
 void CPaletteShare::Release() {
-    m_pBlock = nullptr;
     m_hMapping.reset();
     m_pLock.reset();
     m_clientId = 0;
@@ -208,8 +255,7 @@ void CPaletteShare::Release() {
 
 bool CPaletteShare::SaveBlock() {
     if (m_datPath.empty()) return false;
-    SharedPaletteBlock snapshot;
-    std::memcpy(&snapshot, m_pBlock, sizeof snapshot);
+    SharedPaletteBlock snapshot = m_block;
     snapshot.savedCounter = snapshot.changeCounter;
     // Written under the lock, so no write can slip in unsaved, and renamed into place, so
     // that a reader never finds a short file.
@@ -217,28 +263,30 @@ bool CPaletteShare::SaveBlock() {
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(reinterpret_cast<const char*>(&snapshot), sizeof snapshot) != sizeof snapshot) return false;
     if (!file.commit()) return false;
-    m_pBlock->savedCounter = snapshot.savedCounter;
+    m_block.savedCounter = snapshot.savedCounter;
     return true;
 }
 
 void CPaletteShare::RemoveClient(DWORD clientId) {
-    RemoveClientsIf(*m_pBlock, [clientId](const PaletteShareClient& client) { return client.clientId == clientId; });
-    UpdateSummary(&m_pBlock->settings, &m_pBlock->summary);
+    RemoveClientsIf(m_block, [clientId](const PaletteShareClient& client) { return client.clientId == clientId; });
+    UpdateSummary(&m_block.settings, &m_block.summary);
 }
 
 void CPaletteShare::PruneDeadClients() {
     // A program that ended without disconnecting no longer marks its client id present.
-    RemoveClientsIf(*m_pBlock, [this](const PaletteShareClient& client) {
+    RemoveClientsIf(m_block, [this](const PaletteShareClient& client) {
         return client.clientId != m_clientId && !m_hMapping->IsPresent(client.clientId);
     });
-    UpdateSummary(&m_pBlock->settings, &m_pBlock->summary);
+    UpdateSummary(&m_block.settings, &m_block.summary);
 }
 
 template <typename Work>
 bool CPaletteShare::WithLockedBlock(Work&& work) {
     if (!m_pLock) return false;
     PaletteShareLock::Guard guard(*m_pLock);
-    return guard && m_pBlock && work(*m_pBlock);
+    if (!guard || !CurrentBlock()) return false;
+    const SharedPaletteBlock before = m_block;
+    return work(m_block) && StoreBlock(before);
 }
 
 bool CPaletteShare::ReadPalette(LOGPALETTE* out, DWORD* counterOut, PaletteShareSettings* settingsOut) {
@@ -267,12 +315,18 @@ bool CPaletteShare::WritePalette(const LOGPALETTE* pal, DWORD* counterOut, int f
 }
 
 DWORD CPaletteShare::PeekChangeCount() const {
-    if (!m_pBlock) return 0;
-    return std::atomic_ref<DWORD>(m_pBlock->changeCounter).load(std::memory_order_relaxed);
+    // A block that was replaced or shrank answers 0, which no block holds, so that the caller
+    // reads under the lock, which follows the block to its new place.
+    DWORD counter = 0;
+    if (!m_hMapping || !m_hMapping->IsStillNamed() ||
+        !m_hMapping->Read(offsetof(SharedPaletteBlock, changeCounter), &counter, sizeof counter)) {
+        return 0;
+    }
+    return counter;
 }
 
 std::optional<DWORD> CPaletteShare::GetClientCount() {
-    if (!m_pBlock) return 0;
+    if (!m_hMapping) return 0;
     DWORD count = 0;
     const bool read = WithLockedBlock([&](SharedPaletteBlock& block) {
         PruneDeadClients();
@@ -331,11 +385,10 @@ bool CPaletteShare::SetSharedSettings(const PaletteShareSettings& settings) {
 }
 
 void CPaletteShare::UpdateSummary(PaletteShareSettings* settings, PaletteShareSummary* summary) {
-    if (!m_pBlock) return;
     *summary = {1, 1, 0, 0};
     settings->selectedProgramId = 0;
     PaletteShareClient candidate{0, 0, 0, 1, 1, 0, 0};
-    for (const PaletteShareClient& client : Clients(*m_pBlock)) {
+    for (const PaletteShareClient& client : Clients(m_block)) {
         summary->maxMinValue = std::max(summary->maxMinValue, client.minValue);
         summary->maxStep = std::max(summary->maxStep, client.step);
         // A later entry wins a tie.

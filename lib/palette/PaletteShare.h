@@ -56,7 +56,16 @@ private:
     bool Attach(DWORD channel, DWORD programId, const std::filesystem::path& loadPath);
     int Detach();
     void Release();
+    // Joins an existing block as one more client; false when it is foreign or full.
+    bool JoinBlock(DWORD programId);
     bool AddClient(DWORD programId);
+    // Writes the bytes of m_block that differ from `before`.
+    bool StoreBlock(const SharedPaletteBlock& before);
+    // Reads the block into m_block under the lock. A block file deleted or replaced under
+    // the running programs is followed to what its name leads to, and a shrunk (damaged) one
+    // replaced, so that the programs neither fault nor split into two palettes.
+    bool CurrentBlock();
+    bool MoveToNamedBlock();
     void RemoveClient(DWORD clientId);
     void PruneDeadClients();
     void LoadSavedBlock(const std::filesystem::path& loadPath);
@@ -69,7 +78,7 @@ private:
 
     std::unique_ptr<PaletteShareLock> m_pLock;
     std::unique_ptr<FileMapping> m_hMapping;
-    SharedPaletteBlock* m_pBlock = nullptr;
+    SharedPaletteBlock m_block{};  // the block as last read or written under the lock
     DWORD m_programId = 0;
     DWORD m_clientId = 0;
     DWORD m_channel = 0;

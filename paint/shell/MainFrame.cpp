@@ -88,9 +88,10 @@ CMainFrame::CMainFrame() {
         UINT id;
         int step;
     } rotations[] = {{ID_ROTATE_PALETTE_BACKWARD, 1}, {ID_HALT_PALETTE_ROTATION, 0}, {ID_ROTATE_PALETTE_FORWARD, -1}};
-    for (const auto& [id, step] : rotations) {
-        MapCommand(id, [this, step] { m_nRotationStep = step; });
-        MapUpdateCommandUI(id, [this, step](CCmdUI* ui) {
+    for (const auto& rotation : rotations) {
+        const int step = rotation.step;  // a lambda cannot capture a structured binding in clang 14
+        MapCommand(rotation.id, [this, step] { m_nRotationStep = step; });
+        MapUpdateCommandUI(rotation.id, [this, step](CCmdUI* ui) {
             ui->Enable();
             ui->SetCheck(step > 0 ? m_nRotationStep > 0 : step < 0 ? m_nRotationStep < 0 : m_nRotationStep == 0);
         });

@@ -137,6 +137,7 @@ private:
     void OnEditCopy();
     void OnBackgroundColor();
     void OnFramePeriod();
+    using CWnd::OnHScroll;  // the framework's own, which this one does not replace
     void OnHScroll(UINT code, UINT position, HWND bar);
     void OnSpinDeltaPos(NMHDR* header, LRESULT* result);
 };

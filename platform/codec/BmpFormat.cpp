@@ -1,5 +1,6 @@
 #include "platform/codec/BmpFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -34,15 +35,57 @@ std::optional<BmpHeaders> ReadBmpHeaders(ByteStream& stream) {
     return headers;
 }
 
-std::optional<BmpLayout> CheckBmpLayout(const BmpHeaders& headers, std::int64_t streamLength, QString* error) {
+namespace {
+
+bool HeaderSizeTaken(DWORD size, BmpKinds kinds) {
+    return size == kBmpInfoHeaderBytes ||
+           (kinds == BmpKinds::Loader && (size == kBmpV4HeaderBytes || size == kBmpV5HeaderBytes));
+}
+
+QString CompressionName(DWORD compression) {
+    switch (compression) {
+    case 1:
+        return QStringLiteral("RLE8");
+    case 2:
+        return QStringLiteral("RLE4");
+    case 3:
+    case 6:
+        return QStringLiteral("bit fields");
+    case 4:
+        return QStringLiteral("JPEG");
+    case 5:
+        return QStringLiteral("PNG");
+    default:
+        return QString::number(compression);
+    }
+}
+
+}  // namespace
+
+std::optional<BmpLayout> CheckBmpLayout(const BmpHeaders& headers, std::int64_t streamLength, QString* error,
+                                        BmpKinds kinds) {
     const BITMAPINFOHEADER& info = headers.info;
-    if (info.biSize != kBmpInfoHeaderBytes || info.biPlanes != 1 || info.biCompression != BI_RGB ||
-        (info.biBitCount != 8 && info.biBitCount != 24)) {
-        return Refuse(error, QStringLiteral("Only uncompressed 8- and 24-bit bitmaps with a 40-byte header are read."));
+    if (!HeaderSizeTaken(info.biSize, kinds)) {
+        return Refuse(error, kinds == BmpKinds::Classic
+                                 ? QStringLiteral("The bitmap's header is not the 40-byte kind that is read.")
+                                 : QStringLiteral("The bitmap's header (%1 bytes) is not a kind that is read.")
+                                       .arg(info.biSize));
+    }
+    if (info.biPlanes != 1 || (info.biBitCount != 8 && info.biBitCount != 24)) {
+        return Refuse(error,
+                      QStringLiteral("Only 8- and 24-bit bitmaps are read, not %1-bit ones.").arg(info.biBitCount));
+    }
+    const bool rle8 = kinds == BmpKinds::Loader && info.biBitCount == 8 && info.biCompression == kBmpRle8;
+    if (info.biCompression != BI_RGB && !rle8) {
+        return Refuse(error, QStringLiteral("The bitmap is compressed (%1), which is not read.")
+                                 .arg(CompressionName(info.biCompression)));
     }
     if (info.biWidth < 1 || info.biWidth > kBmpMaxSide || info.biHeight == 0 || info.biHeight < -kBmpMaxSide ||
         info.biHeight > kBmpMaxSide) {
         return Refuse(error, QStringLiteral("The bitmap's size is outside 1 to 65535 pixels."));
+    }
+    if (rle8 && info.biHeight < 0) {
+        return Refuse(error, QStringLiteral("The bitmap's header is damaged: run-length encoded rows go bottom-up."));
     }
     if (info.biBitCount == 8 && info.biClrUsed > 256) {
         return Refuse(error, QStringLiteral("The bitmap says it has more than 256 colours."));
@@ -53,14 +96,25 @@ std::optional<BmpLayout> CheckBmpLayout(const BmpHeaders& headers, std::int64_t 
     layout.topDown = info.biHeight < 0;
     layout.bitsPerPixel = info.biBitCount;
     layout.colorCount = info.biBitCount == 8 ? (info.biClrUsed == 0 ? 256 : static_cast<int>(info.biClrUsed)) : 0;
+    layout.rle8 = rle8;
     layout.stride = StrideOf(layout.width, layout.bitsPerPixel);
     layout.pixelBytes = layout.stride * layout.height;
-    layout.tableOffset = headers.start + (headers.hasFileHeader ? kBmpFileHeaderBytes : 0) + kBmpInfoHeaderBytes;
+    layout.tableOffset = headers.start + (headers.hasFileHeader ? kBmpFileHeaderBytes : 0) + info.biSize;
     const std::int64_t tableEnd = layout.tableOffset + 4 * static_cast<std::int64_t>(layout.colorCount);
     layout.pixelOffset = headers.offBits != 0 ? headers.start + headers.offBits : tableEnd;
     if (tableEnd > streamLength) return Refuse(error, QStringLiteral("The bitmap's colour table is cut short."));
-    if (layout.pixelOffset > streamLength || layout.pixelBytes > streamLength - layout.pixelOffset) {
+    if (layout.pixelOffset > streamLength) {
         return Refuse(error, QStringLiteral("The bitmap's pixels lie beyond the end of the file."));
+    }
+    const std::int64_t rest = streamLength - layout.pixelOffset;
+    if (rle8) {
+        // Writers often leave the size out; what the file holds bounds it in any case.
+        layout.dataBytes = info.biSizeImage != 0 ? std::min<std::int64_t>(info.biSizeImage, rest) : rest;
+    } else {
+        layout.dataBytes = layout.pixelBytes;
+        if (layout.pixelBytes > rest) {
+            return Refuse(error, QStringLiteral("The bitmap's pixels lie beyond the end of the file."));
+        }
     }
     return layout;
 }
@@ -76,7 +130,51 @@ std::optional<std::vector<PaletteColor>> ReadBmpColorTable(ByteStream& stream, c
 }
 
 bool ReadBmpPixels(ByteStream& stream, const BmpLayout& layout, BYTE* destination) {
-    return stream.Seek(layout.pixelOffset) && stream.ReadAll(destination, layout.pixelBytes);
+    if (!stream.Seek(layout.pixelOffset)) return false;
+    if (!layout.rle8) return stream.ReadAll(destination, layout.pixelBytes);
+    std::vector<BYTE> data(static_cast<std::size_t>(layout.dataBytes));
+    return stream.ReadAll(data.data(), layout.dataBytes) && DecodeBmpRle8(data, layout, destination);
+}
+
+bool DecodeBmpRle8(std::span<const BYTE> data, const BmpLayout& layout, BYTE* destination) {
+    std::memset(destination, 0, static_cast<std::size_t>(layout.pixelBytes));
+    // Where the next pixel goes; rows count from the bottom, as the file stores them. Both
+    // may run past the picture: what lands outside is dropped.
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    // n pixels from x on in row y, as far as they fall inside the picture.
+    const auto span = [&](std::int64_t n, auto&& fill) {
+        if (y < layout.height && x < layout.width) {
+            fill(destination + y * layout.stride + x, static_cast<std::size_t>(std::min(n, layout.width - x)));
+        }
+        x += n;
+    };
+    std::size_t at = 0;
+    while (at + 2 <= data.size() && y < layout.height) {
+        const BYTE count = data[at];
+        const BYTE value = data[at + 1];
+        at += 2;
+        if (count != 0) {
+            span(count, [value](BYTE* to, std::size_t n) { std::memset(to, value, n); });
+        } else if (value == 0) {  // end of the row
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of the picture
+            return true;
+        } else if (value == 2) {  // move right and up
+            if (at + 2 > data.size()) return false;
+            x += data[at];
+            y += data[at + 1];
+            at += 2;
+        } else {  // value literal pixels, padded to an even count
+            if (at + value > data.size()) return false;
+            const BYTE* literal = data.data() + at;
+            span(value, [literal](BYTE* to, std::size_t n) { std::memcpy(to, literal, n); });
+            at = std::min(data.size(), at + value + (value & 1));
+        }
+    }
+    // Many writers end without the end-of-picture mark.
+    return true;
 }
 
 bool WriteBmp(ByteStream& stream, const BmpPicture& picture) {

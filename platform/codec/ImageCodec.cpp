@@ -80,6 +80,36 @@ int ExifOrientation(QImageIOHandler::Transformations transformation) {
     }
 }
 
+// Why a file is not read as an 8-bit palette picture, in words the user can act on.
+QString NotIndexedReason(PixelKind kind, ImageFileFormat format) {
+    if (format == ImageFileFormat::Jpeg) return QStringLiteral("A JPEG picture has no palette.");
+    if (kind == PixelKind::IndexedFewer) return QStringLiteral("The picture has fewer than 8 bits a pixel.");
+    if (format == ImageFileFormat::Bmp) {
+        return QStringLiteral("The bitmap is not an 8-bit one, uncompressed or RLE8.");
+    }
+    return QStringLiteral("The picture holds colours or grey levels, not 8-bit palette indices.");
+}
+
+// The highest palette index in `height` lines of `width` pixels.
+template <typename LineOf>
+std::uint8_t HighestIndex(int width, int height, LineOf lineOf) {
+    std::uint8_t highest = 0;
+    for (int k = 0; k < height && highest < 255; ++k) {
+        const std::uint8_t* line = lineOf(k);
+        highest = std::max(highest, *std::max_element(line, line + width));
+    }
+    return highest;
+}
+
+// Files may hold indices past their palette; they are kept, and the palette grows with
+// black entries up to the highest index used, so that every encoder can write it back.
+template <typename LineOf>
+void CoverEveryIndex(std::vector<PaletteColor>& palette, int width, int height, LineOf lineOf) {
+    if (palette.size() >= 256 || width < 1) return;
+    const std::size_t needed = std::size_t{HighestIndex(width, height, lineOf)} + 1;
+    if (needed > palette.size()) palette.resize(needed);
+}
+
 std::optional<ImageFileInfo> ProbeBmp(QFile& file, QString* error) {
     DeviceStream stream(file);
     const auto headers = ReadBmpHeaders(stream);
@@ -87,7 +117,7 @@ std::optional<ImageFileInfo> ProbeBmp(QFile& file, QString* error) {
     const BITMAPINFOHEADER& header = headers->info;
     ImageFileInfo info;
     info.format = ImageFileFormat::Bmp;
-    if (header.biBitCount == 8 && header.biCompression == BI_RGB) {
+    if (header.biBitCount == 8 && (header.biCompression == BI_RGB || header.biCompression == kBmpRle8)) {
         info.kind = PixelKind::Indexed8;
     } else if (header.biBitCount < 8) {
         info.kind = PixelKind::IndexedFewer;
@@ -99,22 +129,37 @@ std::optional<ImageFileInfo> ProbeBmp(QFile& file, QString* error) {
     return info;
 }
 
-std::optional<ImageFileInfo> ProbeWithQt(const std::filesystem::path& path, ImageFileFormat format, QString* error) {
+// Palette indices, or grey levels that Qt writes for a grey ramp palette (TIFF): what Qt
+// decoded is the only thing trusted, as the reader's own answer before decoding is left
+// undefined by a damaged header.
+PixelKind KindOfDecoded(const QImage& decoded, ImageFileFormat format) {
+    if (decoded.format() == QImage::Format_Indexed8 ||
+        (format == ImageFileFormat::Tiff && decoded.format() == QImage::Format_Grayscale8)) {
+        return PixelKind::Indexed8;
+    }
+    if (decoded.format() == QImage::Format_Mono || decoded.format() == QImage::Format_MonoLSB) {
+        return PixelKind::IndexedFewer;
+    }
+    return PixelKind::Other;
+}
+
+// JPEG is never a palette picture; for the other formats Qt reads, the kind is what the
+// picture decodes to, found only when `decideKind`.
+std::optional<ImageFileInfo> ProbeWithQt(const std::filesystem::path& path, ImageFileFormat format, bool decideKind,
+                                         QString* error) {
     QImageReader reader(QtPath(path));
     reader.setAutoTransform(false);
     if (!reader.canRead()) return Refuse<ImageFileInfo>(error, reader.errorString());
     ImageFileInfo info;
     info.format = format;
-    const QImage::Format pixels = reader.imageFormat();
-    // Qt writes a grey ramp palette to TIFF as grey levels, which are that palette's indices.
-    if (pixels == QImage::Format_Indexed8 || (format == ImageFileFormat::Tiff && pixels == QImage::Format_Grayscale8)) {
-        info.kind = PixelKind::Indexed8;
-    } else if (pixels == QImage::Format_Mono || pixels == QImage::Format_MonoLSB) {
-        info.kind = PixelKind::IndexedFewer;
-    }
     info.width = reader.size().width();
     info.height = reader.size().height();
     info.orientation = ExifOrientation(reader.transformation());
+    if (decideKind && format != ImageFileFormat::Jpeg) {
+        const QImage decoded = reader.read();
+        if (decoded.isNull()) return Refuse<ImageFileInfo>(error, reader.errorString());
+        info.kind = KindOfDecoded(decoded, format);
+    }
     return info;
 }
 
@@ -124,8 +169,11 @@ std::optional<DecodedImage> DecodeBmpIndexed(const std::filesystem::path& path, 
     DeviceStream stream(file);
     const auto headers = ReadBmpHeaders(stream);
     if (!headers) return Refuse<DecodedImage>(error, QStringLiteral("The bitmap's headers are cut short."));
-    const auto layout = CheckBmpLayout(*headers, stream.Length(), error);
+    const auto layout = CheckBmpLayout(*headers, stream.Length(), error, BmpKinds::Loader);
     if (!layout) return std::nullopt;
+    if (layout->bitsPerPixel != 8) {
+        return Refuse<DecodedImage>(error, NotIndexedReason(PixelKind::Other, ImageFileFormat::Bmp));
+    }
     auto colors = ReadBmpColorTable(stream, *layout);
     if (!colors) return Refuse<DecodedImage>(error, QStringLiteral("The bitmap's colour table cannot be read."));
     image.palette = std::move(*colors);
@@ -151,20 +199,22 @@ std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, Deco
     QImage decoded = reader.read();
     if (decoded.isNull()) return Refuse<DecodedImage>(error, reader.errorString());
     if (image.bitsPerPixel == 8) {
+        if (KindOfDecoded(decoded, image.info.format) != PixelKind::Indexed8) {
+            return Refuse<DecodedImage>(error, NotIndexedReason(PixelKind::Other, image.info.format));
+        }
         if (decoded.format() == QImage::Format_Grayscale8) {
             for (int i = 0; i < 256; ++i) {
                 const auto level = static_cast<std::uint8_t>(i);
                 image.palette.push_back({level, level, level});
             }
-        } else if (decoded.format() == QImage::Format_Indexed8 && decoded.colorCount() >= 1 &&
-                   decoded.colorCount() <= 256) {
+        } else if (decoded.colorCount() >= 1 && decoded.colorCount() <= 256) {
             for (const QRgb color : decoded.colorTable()) {
                 image.palette.push_back({static_cast<std::uint8_t>(qRed(color)),
                                          static_cast<std::uint8_t>(qGreen(color)),
                                          static_cast<std::uint8_t>(qBlue(color))});
             }
         } else {
-            return Refuse<DecodedImage>(error, QStringLiteral("The file is not an 8-bit palette picture."));
+            return Refuse<DecodedImage>(error, QStringLiteral("The picture's palette is damaged."));
         }
     } else {
         decoded = decoded.convertToFormat(QImage::Format_BGR888);
@@ -181,6 +231,67 @@ std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, Deco
                     static_cast<std::size_t>(image.stride));
     }
     return image;
+}
+
+// The kind of a file that Qt decodes is found by decoding it, only when `decideKind`.
+std::optional<ImageFileInfo> ProbeFile(const std::filesystem::path& path, bool decideKind, QString* error) {
+    if (!SessionOpen()) return Refuse<ImageFileInfo>(error, QStringLiteral("The image-file library is not started."));
+    QFile file(QtPath(path));
+    if (!file.open(QIODevice::ReadOnly)) return Refuse<ImageFileInfo>(error, file.errorString());
+    const QByteArray head = file.peek(32);
+    if (head.startsWith("BM")) return ProbeBmp(file, error);
+    ImageFileInfo info;
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) {
+        if (head.size() < 26 || head.mid(12, 4) != "IHDR") {
+            return Refuse<ImageFileInfo>(error, QStringLiteral("The PNG header is damaged."));
+        }
+        info.format = ImageFileFormat::Png;
+        const int depth = static_cast<unsigned char>(head[24]);
+        if (head[25] == 3) info.kind = depth == 8 ? PixelKind::Indexed8 : PixelKind::IndexedFewer;
+        info.width = static_cast<int>(std::min<std::uint32_t>(BigEndian32(head.constData() + 16), INT32_MAX));
+        info.height = static_cast<int>(std::min<std::uint32_t>(BigEndian32(head.constData() + 20), INT32_MAX));
+        return info;
+    }
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) {
+        if (head.size() < 10) return Refuse<ImageFileInfo>(error, QStringLiteral("The GIF header is cut short."));
+        const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
+        info.format = ImageFileFormat::Gif;
+        info.kind = PixelKind::Indexed8;
+        info.width = b[6] | b[7] << 8;
+        info.height = b[8] | b[9] << 8;
+        return info;
+    }
+    ImageFileFormat format = ImageFileFormat::Other;
+    if (head.startsWith("\xff\xd8")) format = ImageFileFormat::Jpeg;
+    if (head.startsWith("II*") || head.startsWith(QByteArray("MM\0*", 4))) format = ImageFileFormat::Tiff;
+    return ProbeWithQt(path, format, decideKind, error);
+}
+
+std::optional<DecodedImage> DecodeIndexed(const std::filesystem::path& path, DecodedImage image, QString* error) {
+    const ImageFileInfo& info = image.info;
+    if (info.format == ImageFileFormat::Tiff || info.format == ImageFileFormat::Other) {
+        return DecodeWithQt(path, std::move(image), error);
+    }
+    // A bitmap's own checks say best why one is refused.
+    if (info.format != ImageFileFormat::Bmp && info.kind != PixelKind::Indexed8) {
+        return Refuse<DecodedImage>(error, NotIndexedReason(info.kind, info.format));
+    }
+    if (static_cast<std::uint64_t>(std::max(info.width, 0)) * static_cast<std::uint64_t>(std::max(info.height, 0)) >
+        kMaxDecodedBytes) {
+        return Refuse<DecodedImage>(error, QStringLiteral("The picture is too large (%1 x %2 pixels).")
+                                               .arg(info.width)
+                                               .arg(info.height));
+    }
+    if (info.format == ImageFileFormat::Bmp) return DecodeBmpIndexed(path, std::move(image), error);
+    IndexedPicture picture;
+    if (info.format == ImageFileFormat::Png) {
+        if (!ReadPngIndexed(path, kMaxDecodedBytes, picture, &image.info.dpiX, &image.info.dpiY, error)) {
+            return std::nullopt;
+        }
+        return FromIndexedPicture(std::move(image), picture);
+    }
+    if (!ReadGif(path, kMaxDecodedBytes, picture, error)) return std::nullopt;
+    return FromIndexedPicture(std::move(image), picture);
 }
 
 bool CommitOrCancel(QSaveFile& file, bool written, QString* error) {
@@ -236,66 +347,22 @@ std::vector<ImageEncoderInfo> GetImageEncoders() {
 }
 
 std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, QString* error) {
-    if (!SessionOpen()) return Refuse<ImageFileInfo>(error, QStringLiteral("The image-file library is not started."));
-    QFile file(QtPath(path));
-    if (!file.open(QIODevice::ReadOnly)) return Refuse<ImageFileInfo>(error, file.errorString());
-    const QByteArray head = file.peek(32);
-    if (head.startsWith("BM")) return ProbeBmp(file, error);
-    ImageFileInfo info;
-    if (head.startsWith("\x89PNG\r\n\x1a\n")) {
-        if (head.size() < 26 || head.mid(12, 4) != "IHDR") {
-            return Refuse<ImageFileInfo>(error, QStringLiteral("The PNG header is damaged."));
-        }
-        info.format = ImageFileFormat::Png;
-        const int depth = static_cast<unsigned char>(head[24]);
-        if (head[25] == 3) info.kind = depth == 8 ? PixelKind::Indexed8 : PixelKind::IndexedFewer;
-        info.width = static_cast<int>(std::min<std::uint32_t>(BigEndian32(head.constData() + 16), INT32_MAX));
-        info.height = static_cast<int>(std::min<std::uint32_t>(BigEndian32(head.constData() + 20), INT32_MAX));
-        return info;
-    }
-    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) {
-        if (head.size() < 10) return Refuse<ImageFileInfo>(error, QStringLiteral("The GIF header is cut short."));
-        const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
-        info.format = ImageFileFormat::Gif;
-        info.kind = PixelKind::Indexed8;
-        info.width = b[6] | b[7] << 8;
-        info.height = b[8] | b[9] << 8;
-        return info;
-    }
-    ImageFileFormat format = ImageFileFormat::Other;
-    if (head.startsWith("\xff\xd8\xff")) format = ImageFileFormat::Jpeg;
-    if (head.startsWith("II*") || head.startsWith(QByteArray("MM\0*", 4))) format = ImageFileFormat::Tiff;
-    return ProbeWithQt(path, format, error);
+    return ProbeFile(path, true, error);
 }
 
 std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as, QString* error) {
-    const auto info = ProbeImageFile(path, error);
+    const auto info = ProbeFile(path, false, error);
     if (!info) return std::nullopt;
     DecodedImage image;
     image.info = *info;
     image.bitsPerPixel = as == DecodeAs::Indexed8 ? 8 : 24;
     if (as == DecodeAs::Rgb24) return DecodeWithQt(path, std::move(image), error);
-    if (info->kind != PixelKind::Indexed8) {
-        return Refuse<DecodedImage>(error, QStringLiteral("The file is not an 8-bit palette picture."));
+    auto decoded = DecodeIndexed(path, std::move(image), error);
+    if (decoded) {
+        CoverEveryIndex(decoded->palette, decoded->info.width, decoded->info.height,
+                        [&](int k) { return decoded->Line(k); });
     }
-    if (static_cast<std::uint64_t>(info->width) * static_cast<std::uint64_t>(info->height) > kMaxDecodedBytes) {
-        return Refuse<DecodedImage>(error, QStringLiteral("The picture is too large."));
-    }
-    IndexedPicture picture;
-    switch (info->format) {
-    case ImageFileFormat::Bmp:
-        return DecodeBmpIndexed(path, std::move(image), error);
-    case ImageFileFormat::Png:
-        if (!ReadPngIndexed(path, kMaxDecodedBytes, picture, &image.info.dpiX, &image.info.dpiY, error)) {
-            return std::nullopt;
-        }
-        return FromIndexedPicture(std::move(image), picture);
-    case ImageFileFormat::Gif:
-        if (!ReadGif(path, kMaxDecodedBytes, picture, error)) return std::nullopt;
-        return FromIndexedPicture(std::move(image), picture);
-    default:
-        return DecodeWithQt(path, std::move(image), error);
-    }
+    return decoded;
 }
 
 bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, const PictureView& picture,
@@ -306,6 +373,15 @@ bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, co
     }
     if (picture.bitsPerPixel == 8 && (picture.palette.empty() || picture.palette.size() > 256)) {
         return Fail(error, QStringLiteral("An 8-bit picture needs 1 to 256 colours."));
+    }
+    if (picture.bitsPerPixel == 8 && picture.palette.size() < 256) {
+        std::vector<PaletteColor> covering(picture.palette.begin(), picture.palette.end());
+        CoverEveryIndex(covering, picture.width, picture.height, [&](int k) { return picture.Line(k); });
+        if (covering.size() > picture.palette.size()) {
+            PictureView covered = picture;
+            covered.palette = covering;
+            return EncodeImageFile(path, encoder, covered, error);
+        }
     }
     if (encoder.value == kGifEncoder) {
         if (picture.bitsPerPixel != 8) return Fail(error, QStringLiteral("GIF files hold 8-bit pictures only."));

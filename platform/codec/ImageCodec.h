@@ -76,10 +76,12 @@ struct DecodedImage {
 // Decoded pictures are at most this large, whatever a header claims.
 inline constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
 
-// The file's format, pixel kind, size and orientation, from its header alone.
+// The file's format, pixel kind, size and orientation, from its header; for a format only
+// Qt reads (TIFF and others, not JPEG) the kind is what the picture decodes to.
 std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, QString* error = nullptr);
 // Decodes the file; DecodeAs::Indexed8 refuses every file that is not Indexed8 before
-// decoding anything.
+// decoding anything (a format only Qt reads: after decoding it). An indexed picture's
+// palette covers every index its pixels use: entries past the file's table are black.
 std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as, QString* error = nullptr);
 
 // Encodes the picture with the encoder into the file, which is replaced only when the

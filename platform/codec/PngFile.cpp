@@ -29,6 +29,8 @@ struct AtExit {
     F action;
     ~AtExit() { action(); }
 };
+template <typename F>
+AtExit(F) -> AtExit<F>;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -3,9 +3,10 @@
 #include "platform/win/RuntimeFolder.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -33,7 +34,7 @@ std::unique_ptr<FileMapping> FileMapping::Create(const std::string& name, std::s
     struct stat info {};
     bool usable = fstat(fd, &info) == 0;
     if (usable && existed) {
-        // Checked before the view is made: touching pages beyond a short file would crash.
+        // A mapping of another size is someone else's, or damaged.
         usable = static_cast<std::size_t>(info.st_size) == size;
     } else if (usable) {
         // What a dead holder left behind is no longer anyone's: start from zeros.
@@ -43,21 +44,25 @@ std::unique_ptr<FileMapping> FileMapping::Create(const std::string& name, std::s
         close(fd);
         return nullptr;
     }
-    return std::unique_ptr<FileMapping>(new FileMapping(fd, size, existed));
+    return std::unique_ptr<FileMapping>(new FileMapping(name, fd, size, existed));
 }
 
-FileMapping::~FileMapping() {
-    if (m_view) munmap(m_view, m_size);
-    close(m_fd);
+FileMapping::~FileMapping() { close(m_fd); }
+
+bool FileMapping::Read(std::size_t offset, void* data, std::size_t count) const {
+    if (offset > m_size || count > m_size - offset) return false;
+    return pread(m_fd, data, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
 }
 
-void* FileMapping::MapView() {
-    if (!m_view) {
-        void* view = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
-        if (view != MAP_FAILED) m_view = view;
-    }
-    return m_view;
+bool FileMapping::Write(std::size_t offset, const void* data, std::size_t count) {
+    if (offset > m_size || count > m_size - offset) return false;
+    // Writing would grow a shrunk file again, with zeros where the block was.
+    struct stat info {};
+    if (fstat(m_fd, &info) != 0 || static_cast<std::size_t>(info.st_size) != m_size) return false;
+    return pwrite(m_fd, data, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
 }
+
+bool FileMapping::IsStillNamed() const { return IsRuntimeFile(m_name, m_fd); }
 
 bool FileMapping::MarkPresent(DWORD slot) {
     struct flock range = PresenceRange(static_cast<off_t>(slot), 1);

@@ -7,6 +7,13 @@
 // description lock, dropped by the kernel when the holder ends); a mapping that no other
 // holder marks counts as new and starts zero-filled. The presence marks also tell which
 // holders are still alive.
+//
+// The bytes are copied in and out (pread and pwrite) under the caller's lock rather than
+// mapped: another process of the user may shrink the file without taking any lock, and a
+// mapped page past the end of a file kills the process with SIGBUS. A copy from a shrunk
+// file is simply short, and the caller treats the block as damaged. A guard that turned
+// SIGBUS into an error would need a process-wide signal handler shared with Qt, the
+// sanitizers and every library, and would still race the unlocked reads.
 
 #include "platform/win/WinTypes.h"
 
@@ -26,8 +33,13 @@ public:
 
     // Whether another holder marked the mapping when it was opened.
     bool AlreadyExisted() const { return m_alreadyExisted; }
-    // The whole mapping, read-write; the same address on every call; null on failure.
-    void* MapView();
+    // Copies `count` bytes from `offset` out of the mapping, or into it. False when the file
+    // no longer has the mapping's size (someone shrank it) or the copy fails.
+    bool Read(std::size_t offset, void* data, std::size_t count) const;
+    bool Write(std::size_t offset, const void* data, std::size_t count);
+    // Whether the mapping's name still leads to this file: false once it was deleted or
+    // replaced, when those who open the name from then on meet another mapping.
+    bool IsStillNamed() const;
 
     // Marks this holder present in the given slot; false when another holder has it.
     bool MarkPresent(DWORD slot);
@@ -35,11 +47,11 @@ public:
     bool IsPresent(DWORD slot) const;
 
 private:
-    FileMapping(int fd, std::size_t size, bool alreadyExisted)
-        : m_fd(fd), m_size(size), m_alreadyExisted(alreadyExisted) {}
+    FileMapping(std::string name, int fd, std::size_t size, bool alreadyExisted)
+        : m_name(std::move(name)), m_fd(fd), m_size(size), m_alreadyExisted(alreadyExisted) {}
 
+    std::string m_name;
     int m_fd;
     std::size_t m_size;
     bool m_alreadyExisted;
-    void* m_view = nullptr;
 };

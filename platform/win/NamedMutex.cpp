@@ -10,11 +10,12 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 std::unique_ptr<NamedMutex> NamedMutex::Create(const std::string& name) {
     const int fd = OpenRuntimeFile(name, O_RDWR | O_CREAT);
     if (fd < 0) return nullptr;
-    return std::unique_ptr<NamedMutex>(new NamedMutex(fd));
+    return std::unique_ptr<NamedMutex>(new NamedMutex(name, fd));
 }
 
 NamedMutex::~NamedMutex() { close(m_fd); }
@@ -26,8 +27,18 @@ WaitResult NamedMutex::Wait(DWORD timeoutMs) {
     microseconds pause(20);
     for (;;) {
         if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-            m_held = true;
-            return WaitResult::Signaled;
+            if (IsRuntimeFile(m_name, m_fd)) {
+                m_held = true;
+                return WaitResult::Signaled;
+            }
+            // The file was deleted or replaced: the lock is taken on what the name leads to now.
+            flock(m_fd, LOCK_UN);
+            const int fd = OpenRuntimeFile(m_name, O_RDWR | O_CREAT);
+            if (fd < 0) return WaitResult::Failed;
+            close(m_fd);
+            m_fd = fd;
+            if (steady_clock::now() >= deadline) return WaitResult::TimedOut;
+            continue;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) return WaitResult::Failed;
         const auto now = steady_clock::now();

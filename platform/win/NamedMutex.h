@@ -2,7 +2,8 @@
 // A mutex shared by the processes of one user, found by its name: an flock(2) on a lock
 // file in the runtime folder. The kernel drops the lock when its holder ends, however it
 // ends, so a lock is never left abandoned and a waiter never inherits a half-done change
-// as "abandoned" ownership.
+// as "abandoned" ownership. A lock file deleted or replaced under the running programs
+// would let each lock a file of its own: a lock counts only on the file the name leads to.
 
 #include "platform/win/WinTypes.h"
 
@@ -29,8 +30,9 @@ public:
     bool Release();
 
 private:
-    explicit NamedMutex(int fd) : m_fd(fd) {}
+    NamedMutex(std::string name, int fd) : m_name(std::move(name)), m_fd(fd) {}
 
+    std::string m_name;
     int m_fd;
     bool m_held = false;
 };

@@ -68,3 +68,22 @@ int OpenRuntimeFile(const std::string& name, int flags, std::string* reason) {
     close(fd);
     return Refuse(path, "not a regular file of this user", reason);
 }
+
+bool IsRuntimeFile(const std::string& name, int fd) {
+    const int folder = OpenRuntimeFolder(nullptr);
+    if (folder < 0) return false;
+    struct stat named {};
+    struct stat open {};
+    const bool same = fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &open) == 0 &&
+                      named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+    close(folder);
+    return same;
+}
+
+bool RemoveRuntimeFile(const std::string& name) {
+    const int folder = OpenRuntimeFolder(nullptr);
+    if (folder < 0) return false;
+    const bool removed = unlinkat(folder, name.c_str(), 0) == 0;
+    close(folder);
+    return removed;
+}

@@ -14,3 +14,10 @@ std::filesystem::path GetRuntimeFolderPath();
 // Returns the descriptor, or -1 (the reason goes to the debugger output, and into *reason
 // when given).
 int OpenRuntimeFile(const std::string& name, int flags, std::string* reason = nullptr);
+
+// Whether the name in the runtime folder still leads to the file open on `fd`: false when
+// the file was deleted or another took its name.
+bool IsRuntimeFile(const std::string& name, int fd);
+
+// Deletes a file of the runtime folder; false when it cannot.
+bool RemoveRuntimeFile(const std::string& name);

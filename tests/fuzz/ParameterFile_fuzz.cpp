@@ -3,6 +3,7 @@
 // framework's exceptions, never crash or read out of bounds.
 #include "gradient/ParameterFile.h"
 #include "platform/mfc/Archive.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <QTemporaryDir>
 
@@ -22,9 +23,7 @@ std::filesystem::path Scratch(const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path input = Scratch("input.hrpparms");
-    std::ofstream(input, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    const std::filesystem::path input = FuzzInputFile(data, size);
     HueRampParameters parameters;
     try {
         CFile file;

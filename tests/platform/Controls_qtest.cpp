@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 // Logs the commands its controls send.
@@ -124,10 +126,10 @@ private slots:
         int end = -1;
         edit.SetSel(1, 1);
         edit.GetSel(start, end);
-        QCOMPARE(QPair(start, end), QPair(1, 1));
+        QCOMPARE(std::pair(start, end), std::pair(1, 1));
         edit.SetSel(0, -1);
         edit.GetSel(start, end);
-        QCOMPARE(QPair(start, end), QPair(0, 3));
+        QCOMPARE(std::pair(start, end), std::pair(0, 3));
         edit.SetLimitText(0);
         QVERIFY(edit.GetLimitText() > 1000);
     }

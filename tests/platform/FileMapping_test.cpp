@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::size_t kSize = 2780;
 
-bool AllZero(const void* view) {
-    const auto* bytes = static_cast<const BYTE*>(view);
-    return std::all_of(bytes, bytes + kSize, [](BYTE b) { return b == 0; });
+bool AllZero(const FileMapping& mapping) {
+    BYTE bytes[kSize];
+    return mapping.Read(0, bytes, kSize) && std::all_of(bytes, bytes + kSize, [](BYTE b) { return b == 0; });
 }
 
 TEST(FileMapping, ExistsWhileAHolderIsPresent) {
@@ -21,17 +21,20 @@ TEST(FileMapping, ExistsWhileAHolderIsPresent) {
     auto first = FileMapping::Create("test_mapping", kSize);
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->AlreadyExisted());
-    ASSERT_TRUE(first->MapView());
-    EXPECT_EQ(first->MapView(), first->MapView());
-    EXPECT_TRUE(AllZero(first->MapView()));
+    EXPECT_TRUE(AllZero(*first));
     EXPECT_EQ(std::filesystem::file_size(environment.RuntimeDir() / "Quillon" / "test_mapping"), kSize);
-    std::memset(first->MapView(), 0x42, kSize);
+    BYTE fill[kSize];
+    std::memset(fill, 0x42, kSize);
+    ASSERT_TRUE(first->Write(0, fill, kSize));
+    EXPECT_FALSE(first->Write(kSize - 1, fill, 2));  // nothing beyond the mapping
     ASSERT_TRUE(first->MarkPresent(7));
 
     auto second = FileMapping::Create("test_mapping", kSize);
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->AlreadyExisted());
-    EXPECT_EQ(static_cast<BYTE*>(second->MapView())[kSize - 1], 0x42);
+    BYTE last = 0;
+    ASSERT_TRUE(second->Read(kSize - 1, &last, 1));
+    EXPECT_EQ(last, 0x42);
     EXPECT_TRUE(second->IsPresent(7));
     EXPECT_FALSE(second->IsPresent(8));
     EXPECT_FALSE(second->MarkPresent(7));
@@ -44,9 +47,30 @@ TEST(FileMapping, ExistsWhileAHolderIsPresent) {
     EXPECT_FALSE(second->IsPresent(7));
     second.reset();
     auto third = FileMapping::Create("test_mapping", kSize);
-    ASSERT_TRUE(third && third->MapView());
+    ASSERT_TRUE(third);
     EXPECT_FALSE(third->AlreadyExisted());
-    EXPECT_TRUE(AllZero(third->MapView()));
+    EXPECT_TRUE(AllZero(*third));
+}
+
+TEST(FileMapping, AShrunkFileFailsCopiesAndADeletedOneIsNoLongerNamed) {
+    TempEnvironment environment;
+    auto mapping = FileMapping::Create("test_mapping", kSize);
+    ASSERT_TRUE(mapping);
+    EXPECT_TRUE(mapping->IsStillNamed());
+    const auto path = environment.RuntimeDir() / "Quillon" / "test_mapping";
+    std::filesystem::resize_file(path, 100);
+    BYTE bytes[kSize] = {};
+    EXPECT_TRUE(mapping->Read(0, bytes, 100));
+    EXPECT_FALSE(mapping->Read(0, bytes, kSize));  // short: no fault, no bytes taken for whole
+    EXPECT_FALSE(mapping->Write(0, bytes, kSize));
+    EXPECT_EQ(std::filesystem::file_size(path), 100u);  // not grown back with zeros
+
+    std::filesystem::remove(path);
+    EXPECT_FALSE(mapping->IsStillNamed());
+    auto other = FileMapping::Create("test_mapping", kSize);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(mapping->IsStillNamed());
+    EXPECT_TRUE(other->IsStillNamed());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/win/WinTypes.h"
 
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/PngChunks.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QBuffer>
@@ -31,31 +32,6 @@ IndexedPicture FixturePicture() {
     for (int k = 0; k < kHeight; ++k)
         for (int x = 0; x < kWidth; ++x) picture.pixels.push_back(static_cast<std::uint8_t>((3 * x + 5 * k) % 17));
     return picture;
-}
-
-std::uint32_t BigEndianAt(const Bytes& bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
-           bytes[at + 3];
-}
-
-// Where a PNG chunk of that type begins (its length field).
-std::size_t FindChunk(const Bytes& png, const char* type) {
-    for (std::size_t at = 8; at + 8 <= png.size(); at += 12 + BigEndianAt(png, at)) {
-        if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
-    }
-    ADD_FAILURE() << "no chunk " << type;
-    return 0;
-}
-
-// Gives a changed chunk a right checksum again, so that the reader looks at its content.
-void FixChunkCrc(Bytes& png, std::size_t at) {
-    const std::uint32_t length = BigEndianAt(png, at);
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = at + 4; i < at + 8 + length; ++i) {
-        crc ^= png[i];
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
-    }
-    PutBigEndian(png, at + 8 + length, ~crc);
 }
 
 // One frame of a GIF as a test lays it out on the screen.
@@ -307,11 +283,11 @@ TEST_F(ImageCodec, HostileFilesAreRefused) {
          }},
         {"png with a wrong checksum", &png, [ihdr](Bytes& b) { b[ihdr + 8 + 13] ^= 1; }},
         {"gif cut after its header", &gif, [](Bytes& b) { b.resize(13); }},
-        {"gif cut inside its pixels", &gif, [frame](Bytes& b) { b.resize(frame + 14); }},
+        {"gif cut inside its pixels", &gif, [](Bytes& b) { b.resize(frame + 14); }},
         {"gif screen of no pixels", &gif, [](Bytes& b) { b[6] = b[7] = b[8] = b[9] = 0; }},
         {"gif screen larger than any picture decoded", &gif, [](Bytes& b) { b[6] = b[7] = b[8] = b[9] = 0xFF; }},
         {"gif without colour table", &gif, [](Bytes& b) { b[10] &= 0x7F; }},
-        {"gif with a code size above 8", &gif, [frame](Bytes& b) { b[frame + 10] = 12; }},
+        {"gif with a code size above 8", &gif, [](Bytes& b) { b[frame + 10] = 12; }},
         {"bmp cut inside its pixels", &bmp, [](Bytes& b) { b.pop_back(); }},
         {"bmp with 300 colours", &bmp,
          [](Bytes& b) {
@@ -319,7 +295,7 @@ TEST_F(ImageCodec, HostileFilesAreRefused) {
              b[14 + 33] = 1;
          }},
         {"gif with damaged pixel data", &gif,
-         [frame](Bytes& b) {
+         [](Bytes& b) {
              for (std::size_t i = frame + 12; i + 2 < b.size(); ++i) b[i] = 0xFF;
          }},
     };

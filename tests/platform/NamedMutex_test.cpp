@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 TEST(NamedMutex, OneHolderAtATimeAndWaitsEndAtTheirTimeOut) {
     TempEnvironment environment;
@@ -30,4 +32,26 @@ TEST(NamedMutex, NoMutexWhereTheRuntimeFolderIsRefused) {
     TempEnvironment environment;
     environment.Set("QUILLON_RUNTIME_DIR", "/proc/self");
     EXPECT_EQ(NamedMutex::Create("test_mutex"), nullptr);
+}
+
+TEST(NamedMutex, ALockFileDeletedOrReplacedStillExcludes) {
+    TempEnvironment environment;
+    const auto path = environment.RuntimeDir() / "Quillon" / "test_mutex";
+    auto first = NamedMutex::Create("test_mutex");
+    ASSERT_TRUE(first);
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        std::filesystem::remove(path);
+        if (replace) std::ofstream(path).put('x');
+        // A program started now opens what the name leads to; one running for a while finds
+        // its file gone when it locks, and both end up on the same file.
+        auto late = NamedMutex::Create("test_mutex");
+        ASSERT_TRUE(late);
+        ASSERT_EQ(late->Wait(0), WaitResult::Signaled);
+        EXPECT_EQ(first->Wait(50), WaitResult::TimedOut);
+        EXPECT_TRUE(late->Release());
+        ASSERT_EQ(first->Wait(0), WaitResult::Signaled);
+        EXPECT_EQ(late->Wait(50), WaitResult::TimedOut);
+        EXPECT_TRUE(first->Release());
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/codec/GifFile.h"
 
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/PngChunks.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <gtest/gtest.h>

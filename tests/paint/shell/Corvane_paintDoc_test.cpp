@@ -251,7 +251,12 @@ TEST_F(PaintDocument, ATwentyFourBitFileIsRefusedAndTheOldPictureKept) {
         EXPECT_TRUE(document->IsModified());
     }
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("We can only open .gif files and other 256 color files."));
+    // The refusal's own text, then why.
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("We can only open .gif files and other 256 color files.\n\n"
+                                                  "The picture holds colours or grey levels, not 8-bit palette "
+                                                  "indices."));
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("We can only open .gif files and other 256 color "
+                                                              "files.\n\n")));
 }
 
 TEST_F(PaintDocument, OpeningAPictureOfTheSameSizeKeepsTheRingAndAnotherSizeRebuildsIt) {
@@ -319,7 +324,7 @@ TEST_F(PaintDocument, AFailedSaveKeepsTheModifiedFlag) {
     EXPECT_FALSE(document->OnSaveDocument(env.Root() / "no-such-folder" / "a.gif"));
     EXPECT_TRUE(document->IsModified());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Error writing to disk: the disk may be full."));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Error writing to disk: the disk may be full.\n\n")));
     EXPECT_EQ(boxes.shown[0].type & 0xF0, MB_ICONWARNING);
 }
 

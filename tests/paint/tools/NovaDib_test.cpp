@@ -83,7 +83,8 @@ TEST_F(StampTest, CloneIsAPlainStampWithThePixelsAndParameters) {
     for (const auto& original : originals) {
         const std::unique_ptr<CDib> copy = original->Clone();
         ASSERT_NE(copy, nullptr);
-        ASSERT_EQ(typeid(*copy), typeid(CNovaDib));
+        const CDib& copied = *copy;  // typeid of a plain reference: no expression to evaluate
+        ASSERT_EQ(typeid(copied), typeid(CNovaDib));
         const auto& stamp = static_cast<const CNovaDib&>(*copy);
         EXPECT_TRUE(SamePixels(stamp, *original));
         EXPECT_EQ(stamp.m_nColorPhaseAngle, original->m_nColorPhaseAngle);
