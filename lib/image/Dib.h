@@ -46,6 +46,16 @@ public:
         return 0;
     }
     virtual int ReplaceAllExcept(const BYTE* /*keep*/, const BYTE* /*value*/) { return 0; }
+    // Resampling copies: this image is the source, the target rectangle (x, y, width, height)
+    // is what is written. Filter 1 or 2 takes the filtered copy of that radius (8 bit into
+    // 24 bit, reducing only); any other value copies the nearest pixel between images of
+    // one depth. 1 when done, 0 when refused.
+    // Rows are sampled from the bottom edge when fromBottom is set, else from the top edge.
+    virtual int StretchCopyTo(CDib* target, int x, int y, int width, int height, int sourceX, int sourceY,
+                              int sourceWidth, int sourceHeight, int fromBottom, int filter) const = 0;
+    // Per axis, target coordinate t takes source coordinate
+    // sourceFrom + (t - targetFrom) x (sourceTo - sourceFrom) / (targetTo - targetFrom), clamped into
+    // the source image; the scratch image makes the filtered copy run in two passes.
     virtual int MapCopyTo(CDib* /*target*/, CDib* /*scratch*/, const POINT* /*targetFrom*/, const POINT* /*targetTo*/,
                           int /*x*/, int /*y*/, int /*width*/, int /*height*/, const POINT* /*sourceFrom*/,
                           const POINT* /*sourceTo*/, int /*filter*/) const {

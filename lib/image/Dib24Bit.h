@@ -19,6 +19,11 @@ public:
     // The key is a whole colour (blue, green, red); a NULL key skips black.
     int CopyTransparent(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY,
                         const void* key) override;
+    // Nearest pixel only: the filtered copies take 8-bit sources.
+    int StretchCopyTo(CDib* target, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                      int sourceHeight, int fromBottom, int filter) const override;
+    int MapCopyTo(CDib* target, CDib* scratch, const POINT* targetFrom, const POINT* targetTo, int x, int y,
+                  int width, int height, const POINT* sourceFrom, const POINT* sourceTo, int filter) const override;
     int MirrorCopy(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY) override;
     int CopyRowToColumn(int x, int y, int count, const CDib* source, int sourceX, int sourceY, int upward) override;
     int CopyColumnToRow(int x, int y, int count, const CDib* source, int sourceX, int sourceY,

@@ -30,6 +30,10 @@ public:
     int CopyWhereMask(const CDib* source, const CDib* mask, const POINT* origin, int width, int height,
                       const BYTE* key) override;
     int ReplaceAllExcept(const BYTE* keep, const BYTE* value) override;
+    int StretchCopyTo(CDib* target, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                      int sourceHeight, int fromBottom, int filter) const override;
+    int MapCopyTo(CDib* target, CDib* scratch, const POINT* targetFrom, const POINT* targetTo, int x, int y,
+                  int width, int height, const POINT* sourceFrom, const POINT* sourceTo, int filter) const override;
     int MirrorCopy(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY) override;
     int CopyRowToColumn(int x, int y, int count, const CDib* source, int sourceX, int sourceY, int upward) override;
     int CopyColumnToRow(int x, int y, int count, const CDib* source, int sourceX, int sourceY,
@@ -48,6 +52,16 @@ public:
     int DrawLineClipped(int x0, int y0, int x1, int y1, int rectX, int rectY, int rectWidth, int rectHeight,
                         const BYTE* value) override;
     int FillRectangle(int x, int y, int width, int height, const BYTE* value) override;
+    // Each target pixel of the 24-bit target is the tent-weighted mean of the palette colours
+    // around its place in the source; only reduces, and only with fromBottom set. The radius
+    // rounds to a whole number of target pixels from 1 to kMaxFilterRadius.
+    int FilteredStretchCopy(CDib* target, int x, int y, int width, int height, int sourceX, int sourceY,
+                            int sourceWidth, int sourceHeight, int fromBottom, double radius) const override;
+    // The same through a linear map; with a 24-bit scratch image at least as wide as the
+    // target and as high as this image, in two one-dimensional passes.
+    int FilteredMapCopy(CDib* target, CDib* scratch, const POINT* targetFrom, const POINT* targetTo, int x, int y,
+                        int width, int height, const POINT* sourceFrom, const POINT* sourceTo,
+                        double radius) const override;
     int CopyPixelList(int x, int y, const CDib* source, int sourceX, int sourceY, int count,
                       const int* targetOffsets, const int* sourceOffsets) override;
 

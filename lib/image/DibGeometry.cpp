@@ -14,7 +14,9 @@ bool PointInRectOfSize(const POINT* point, const POINT* origin, const SIZE* size
            point->y < origin->y + size->cy;
 }
 
-int TentWeight(int centre, int position, int radius) { return std::max(0, radius - std::abs(position - centre)); }
+std::int64_t TentWeight(std::int64_t centre, std::int64_t position, std::int64_t radius) {
+    return std::max<std::int64_t>(0, radius - std::abs(position - centre));
+}
 
 CopySpan ClipCopySpan(int targetStart, int targetLength, int sourceStart, int sourceLength, int count,
                       bool mirrored) {
