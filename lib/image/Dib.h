@@ -95,6 +95,9 @@ public:
         return 0;
     }
     virtual int FillRectangle(int /*x*/, int /*y*/, int /*width*/, int /*height*/, const BYTE* /*value*/) { return 0; }
+    // Copies the triangle of `size` cells (pointing the way its anchor cell points) at the source
+    // cell into the triangle at the destination cell; 0 when it does not fit, the cells point
+    // different ways, or the triangle tables are not built.
     virtual int CopyTriangleCell(int /*dstColumn*/, int /*dstRow*/, int /*size*/, const CDib* /*source*/,
                                  int /*srcColumn*/, int /*srcRow*/) {
         return 0;
@@ -132,6 +135,11 @@ public:
     // there is nothing to copy or the range lies outside the pixels.
     int CopyBitsOut(BYTE* destination, int offset, int count) const;
     CSize GetTriangleGridSize() const;
+    // Copies the source triangle of `size` cells at (srcColumn, srcRow), reflected over its left
+    // side (its right one with otherSide), into the triangle of the other direction at
+    // (dstColumn, dstRow); 1 when copied, 0 when refused or before the triangle tables are built.
+    int CopyTriangleCellReflected(int dstColumn, int dstRow, const CDib* source, int srcColumn, int srcRow, int size,
+                                  bool otherSide);
     const BITMAPINFOHEADER* GetHeader() const { return m_pBmih; }
     const BITMAPINFO* GetDrawInfo() const { return m_pDrawInfo; }
     const GlobalBlock& GetPackedDib() const { return m_hDib; }

@@ -33,6 +33,8 @@ public:
     BYTE* GetPixelAddress(int x, int y) const override { return m_pRows[y] + 3 * x; }
     void SetPixelColor(int x, int y, const BYTE color[3]) override;
     void GetPixelColor(int x, int y, BYTE color[3]) const override;
+    int CopyTriangleCell(int dstColumn, int dstRow, int size, const CDib* source, int srcColumn,
+                         int srcRow) override;
     int CopyPixelList(int x, int y, const CDib* source, int sourceX, int sourceY, int count,
                       const int* targetOffsets, const int* sourceOffsets) override;
 };

@@ -52,6 +52,8 @@ public:
     int DrawLineClipped(int x0, int y0, int x1, int y1, int rectX, int rectY, int rectWidth, int rectHeight,
                         const BYTE* value) override;
     int FillRectangle(int x, int y, int width, int height, const BYTE* value) override;
+    int CopyTriangleCell(int dstColumn, int dstRow, int size, const CDib* source, int srcColumn,
+                         int srcRow) override;
     // Each target pixel of the 24-bit target is the tent-weighted mean of the palette colours
     // around its place in the source; only reduces, and only with fromBottom set. The radius
     // rounds to a whole number of target pixels from 1 to kMaxFilterRadius.

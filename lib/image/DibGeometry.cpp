@@ -9,6 +9,22 @@ void TriangleCellAnchor(POINT* out, const POINT* cell) {
     out->y = ((cell->y + cell->x) & 1) != 0 ? 7 * cell->y : 7 * cell->y + 6;
 }
 
+void TriangleCellPoint(POINT* out, const POINT* cellA, const POINT* cellB) {
+    POINT anchorA;
+    POINT anchorB;
+    TriangleCellAnchor(&anchorA, cellA);
+    TriangleCellAnchor(&anchorB, cellB);
+    *out = {anchorA.x, anchorB.y};
+}
+
+int PixelOffset(int column, int row) {
+    return static_cast<int>(static_cast<std::uint32_t>(row) << 16 | (static_cast<std::uint32_t>(column) & 0xFFFF));
+}
+
+int OffsetColumn(int offset) { return static_cast<std::int16_t>(static_cast<std::uint32_t>(offset) & 0xFFFF); }
+
+int OffsetRow(int offset) { return static_cast<std::int16_t>(static_cast<std::uint32_t>(offset) >> 16); }
+
 bool PointInRectOfSize(const POINT* point, const POINT* origin, const SIZE* size) {
     return origin->x <= point->x && point->x < origin->x + size->cx && origin->y <= point->y &&
            point->y < origin->y + size->cy;

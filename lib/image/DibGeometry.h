@@ -8,6 +8,14 @@
 // The pixel anchor of a triangle cell (x = column, y = row): 4 pixels a column, 7 a row;
 // the anchor sits at the top of the cell when row + column is even.
 void TriangleCellAnchor(POINT* out, const POINT* cell);
+// The x of cellA's anchor with the y of cellB's.
+void TriangleCellPoint(POINT* out, const POINT* cellA, const POINT* cellB);
+
+// A pixel offset of the offset lists: a signed 16-bit row in the high half, a signed 16-bit
+// column in the low half.
+int PixelOffset(int column, int row);
+int OffsetColumn(int offset);
+int OffsetRow(int offset);
 
 // origin.x <= x < origin.x + cx and origin.y <= y < origin.y + cy.
 bool PointInRectOfSize(const POINT* point, const POINT* origin, const SIZE* size);
