@@ -25,7 +25,11 @@ public:
     virtual int LoadImageFile(const std::filesystem::path& /*path*/) { return -1; }
     virtual int ReadBmp(CFile* /*file*/) { return -1; }
     virtual int LoadBitmapResource(UINT /*resourceId*/) { return -1; }
-    virtual int SaveImageFile(const std::filesystem::path& /*path*/, int /*format*/) const { return -1; }
+    // quality points at qualitySize bytes of encoder quality, which only the 24-bit JPEG writer reads.
+    virtual int SaveImageFile(const std::filesystem::path& /*path*/, int /*format*/, const int* /*quality*/ = nullptr,
+                              int /*qualitySize*/ = 0) const {
+        return -1;
+    }
     virtual int WriteBmp(CFile* /*file*/) const { return -1; }
     // Takes the block when it succeeds; on failure the caller keeps it.
     virtual int AttachDib(GlobalBlock& /*packedDib*/) { return -1; }

@@ -1,13 +1,80 @@
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/DibBmp.h"
+#include "lib/image/GdiplusSession.h"
 #include "lib/image/ImageFiles.h"
+#include "lib/image/PackedDib.h"
+
+#include <algorithm>
+#include <cstring>
+
+int CDib24Bit::LoadImageFile(const std::filesystem::path& path) {
+    if (!IsEmpty()) return -1;
+    GdiplusOnDemand session;
+    if (!session.Ready()) return -1;
+    const auto probed = ProbeImageFile(path);
+    if (!probed || probed->kind == PixelKind::Indexed8) return -1;  // the 8-bit reader takes those
+    // The picture, as decoded and as turned, must fit an image before anything is decoded.
+    const bool quarterTurn = probed->orientation == 6 || probed->orientation == 8;
+    if (!PackedDibLayout::For(probed->width, probed->height, 24) ||
+        (quarterTurn && !PackedDibLayout::For(probed->height, probed->width, 24))) {
+        return -1;
+    }
+    auto decoded = DecodeImageFile(path, DecodeAs::Rgb24);
+    if (!decoded || decoded->bitsPerPixel != 24) return -1;
+
+    // What the decoder says is checked like any other outside input.
+    const ImageFileInfo info = decoded->info;
+    if (info.width != probed->width || info.height != probed->height || decoded->stride < 3 * std::int64_t{info.width} ||
+        decoded->pixels.size() < static_cast<std::size_t>(decoded->stride) * info.height) {
+        return -1;
+    }
+    const auto xPelsPerMeter = PelsPerMeterFromDpi(info.dpiX);
+    const auto yPelsPerMeter = PelsPerMeterFromDpi(info.dpiY);
+    if (!xPelsPerMeter || !yPelsPerMeter) return -1;
+    if (const int created = CreateDib(info.width, info.height, *xPelsPerMeter, *yPelsPerMeter, nullptr); created != 0)
+        return created;
+    for (int k = 0; k < info.height; ++k) {
+        std::memcpy(GetPixelAddress(0, info.height - 1 - k), decoded->Line(k), 3 * static_cast<std::size_t>(info.width));
+    }
+    decoded.reset();  // before the turn, which holds the picture twice
+    int orientation = 1;
+    return ReadExifOrientation(info, &orientation) == 0 ? TurnUpright(orientation) : 0;
+}
+
+int CDib24Bit::TurnUpright(int orientation) {
+    if (orientation != 3 && orientation != 6 && orientation != 8) return 0;
+    const auto copy = Clone();
+    if (!copy) return -1;
+    const CSize size = copy->GetSize();
+    if (orientation == 3) {
+        for (int k = 0; k < size.cy; ++k) MirrorCopy(0, size.cy - 1 - k, size.cx, 1, copy.get(), 0, k);
+        return 0;
+    }
+    FreeBits();
+    // The resolutions stay with their axes of the file, as they were stated.
+    if (const int created = CreateDib(size.cy, size.cx, copy->GetXPelsPerMeter(), copy->GetYPelsPerMeter(), nullptr);
+        created != 0) {
+        return created;
+    }
+    for (int k = 0; k < size.cy; ++k) {
+        if (orientation == 6) {
+            CopyRowToColumn(k, size.cx - 1, size.cx, copy.get(), 0, k, 0);
+        } else {
+            CopyRowToColumn(size.cy - 1 - k, 0, size.cx, copy.get(), 0, k, 1);
+        }
+    }
+    return 0;
+}
 
 int CDib24Bit::ReadBmp(CFile* file) { return ReadBmpInto(*this, file, 24); }
 
 int CDib24Bit::LoadBitmapResource(UINT resourceId) { return LoadBitmapResourceInto(*this, resourceId, 24); }
 
-int CDib24Bit::SaveImageFile(const std::filesystem::path& path, int format) const {
-    return format == 1 ? SaveDibImageFile(*this, path, format) : -1;
+int CDib24Bit::SaveImageFile(const std::filesystem::path& path, int format, const int* quality,
+                             int qualitySize) const {
+    if (format != 0 && format != 1 && format != 3 && format != 4) return -1;
+    const bool qualityGiven = format == 3 && quality && qualitySize == sizeof(int);
+    return SaveDibImageFile(*this, path, format, qualityGiven ? std::clamp(*quality, 0, 100) : kEncoderDefaultQuality);
 }
 
 int CDib24Bit::WriteBmp(CFile* file) const { return WriteBmpFrom(*this, file); }

@@ -13,8 +13,9 @@ public:
     int ReadBmp(CFile* file) override;
     // The resource's palette is brought to 256 entries with black.
     int LoadBitmapResource(UINT resourceId) override;
-    // Formats 0 BMP, 1 PNG, 2 GIF, 3 JPEG, 4 TIFF.
-    int SaveImageFile(const std::filesystem::path& path, int format) const override;
+    // Formats 0 BMP, 1 PNG, 2 GIF, 3 JPEG, 4 TIFF, at the encoders' own quality.
+    int SaveImageFile(const std::filesystem::path& path, int format, const int* quality = nullptr,
+                      int qualitySize = 0) const override;
     int WriteBmp(CFile* file) const override;
     int AttachDib(GlobalBlock& packedDib) override;
     int CreateDib(int width, int height, int xPelsPerMeter, int yPelsPerMeter, const LOGPALETTE* palette) override;
@@ -70,6 +71,8 @@ public:
     // Fills the 4-connected region of oldIndex around (x, y) with newIndex; 0 when the point is
     // outside, the indices are equal or the point does not hold oldIndex.
     int FloodFill(int x, int y, BYTE oldIndex, BYTE newIndex);
+    // Every pixel index p becomes table[p]; the palette stays. 0.
+    int RemapIndices(const BYTE table[256]);
     // Averages each pixel over a size x size box (one pixel longer towards increasing x and y),
     // counting every pixel outside the image as pad; 0 (nothing changed) for a size other than
     // 2, 4, 8, 16 or 32 and for an empty image.
