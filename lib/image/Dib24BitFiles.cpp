@@ -24,7 +24,8 @@ int CDib24Bit::LoadImageFile(const std::filesystem::path& path) {
 
     // What the decoder says is checked like any other outside input.
     const ImageFileInfo info = decoded->info;
-    if (info.width != probed->width || info.height != probed->height || decoded->stride < 3 * std::int64_t{info.width} ||
+    if (info.width != probed->width || info.height != probed->height ||
+        decoded->stride < 3 * std::int64_t{info.width} ||
         decoded->pixels.size() < static_cast<std::size_t>(decoded->stride) * info.height) {
         return -1;
     }
@@ -34,7 +35,8 @@ int CDib24Bit::LoadImageFile(const std::filesystem::path& path) {
     if (const int created = CreateDib(info.width, info.height, *xPelsPerMeter, *yPelsPerMeter, nullptr); created != 0)
         return created;
     for (int k = 0; k < info.height; ++k) {
-        std::memcpy(GetPixelAddress(0, info.height - 1 - k), decoded->Line(k), 3 * static_cast<std::size_t>(info.width));
+        std::memcpy(GetPixelAddress(0, info.height - 1 - k), decoded->Line(k),
+                    3 * static_cast<std::size_t>(info.width));
     }
     decoded.reset();  // before the turn, which holds the picture twice
     int orientation = 1;

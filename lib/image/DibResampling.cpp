@@ -230,7 +230,7 @@ void FilterOnePass(const CDib& source, const ColorTable& colors, CDib* target, i
                     const auto weight = static_cast<std::int64_t>(
                         (rowWeight * columns.weights[columnRun.weightAt + static_cast<std::size_t>(c)]) >> halvings);
                     const auto& color = colors[line[c]];
-                    for (int b = 0; b < 3; ++b) sums[static_cast<std::size_t>(b)] += weight * color[static_cast<std::size_t>(b)];
+                    for (std::size_t b = 0; b < 3; ++b) sums[b] += weight * color[b];
                     total += weight;
                 }
             }
@@ -252,7 +252,7 @@ void FilterTwoPasses(const CDib& source, const ColorTable& colors, CDib* target,
             for (int c = 0; c < run.count; ++c) {
                 const std::int64_t weight = columns.weights[run.weightAt + static_cast<std::size_t>(c)];
                 const auto& color = colors[line[run.first + c]];
-                for (int b = 0; b < 3; ++b) sums[static_cast<std::size_t>(b)] += weight * color[static_cast<std::size_t>(b)];
+                for (std::size_t b = 0; b < 3; ++b) sums[b] += weight * color[b];
                 total += weight;
             }
             WriteMean(to, sums, total);

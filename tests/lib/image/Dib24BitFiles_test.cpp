@@ -226,7 +226,8 @@ TEST(MapRgbToGrayIndex, TakesTheMeanOfTheThreeBytesWithinTheLimits) {
         {{255, 255, 255}, 1, 200, 200}, {{10, 20, 31}, 30, 255, 30}, {{90, 90, 90}, 100, 50, 50},
     };
     const int count = static_cast<int>(std::size(cases));
-    auto source = MakeImage(24, count, 2, [&](int x, int, int c) { return cases[x].color[static_cast<std::size_t>(c)]; });
+    auto source =
+        MakeImage(24, count, 2, [&](int x, int, int c) { return cases[x].color[static_cast<std::size_t>(c)]; });
     for (int i = 0; i < count; ++i) {
         auto target = MakeIndexed(count, 2, [](int, int) { return 77; });
         ASSERT_EQ(MapRgbToGrayIndex(target.get(), static_cast<CDib24Bit*>(source.get()), cases[i].lo, cases[i].hi), 1);

@@ -99,12 +99,12 @@ PixelModel FilteredStretchModel(const CDib& source, const CDib& target, const St
             std::array<long long, 3> sums{};
             long long total = 0;
             for (int r = 0; r < s.sourceHeight; ++r) {
-                const long long wy = std::max<long long>(
-                    0, hy - std::llabs(static_cast<long long>(v) * s.sourceHeight - static_cast<long long>(r) * s.height));
+                const long long wy =
+                    std::max(0LL, hy - std::llabs(1LL * v * s.sourceHeight - 1LL * r * s.height));
                 if (wy == 0) continue;  // the row adds nothing
                 for (int c = 0; c < s.sourceWidth; ++c) {
-                    const long long wx = std::max<long long>(
-                        0, hx - std::llabs(static_cast<long long>(u) * s.sourceWidth - static_cast<long long>(c) * s.width));
+                    const long long wx =
+                        std::max(0LL, hx - std::llabs(1LL * u * s.sourceWidth - 1LL * c * s.width));
                     const long long weight = (wx * wy) >> halvings;
                     const auto color = ColorAt(source, s.sourceX + c, s.sourceY + r);
                     for (int k = 0; k < 3; ++k) sums[k] += weight * color[k];

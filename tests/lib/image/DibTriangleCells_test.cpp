@@ -168,7 +168,8 @@ TEST_F(TriangleCells, CopiesThatDoNotFitOrTurnAreRefused) {
         {"beyond the built size", destination->CopyTriangleCell(4, 4, 9, source.get(), 4, 4)},
         {"between depths", indexed->CopyTriangleCell(2, 2, 1, source.get(), 4, 4)},
         {"no source", destination->CopyTriangleCell(2, 2, 1, nullptr, 4, 4)},
-        {"reflected into the same direction", destination->CopyTriangleCellReflected(5, 4, source.get(), 5, 2, 3, false)},
+        {"reflected into the same direction",
+         destination->CopyTriangleCellReflected(5, 4, source.get(), 5, 2, 3, false)},
         {"reflected past the grid", destination->CopyTriangleCellReflected(5, 5, source.get(), 2, 3, 3, false)},
     };
     for (const Refused& r : refused) EXPECT_EQ(r.result, 0) << r.name;
