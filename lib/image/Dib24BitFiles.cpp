@@ -58,11 +58,19 @@ int CDib24Bit::TurnUpright(int orientation) {
         created != 0) {
         return created;
     }
-    for (int k = 0; k < size.cy; ++k) {
-        if (orientation == 6) {
-            CopyRowToColumn(k, size.cx - 1, size.cx, copy.get(), 0, k, 0);
-        } else {
-            CopyRowToColumn(size.cy - 1 - k, 0, size.cx, copy.get(), 0, k, 1);
+    // Source row k becomes column k read downward (clockwise) or column H - 1 - k read upward,
+    // copied in tiles so that the column writes stay within a few cache lines.
+    constexpr int kTile = 64;
+    const bool clockwise = orientation == 6;
+    for (int k0 = 0; k0 < size.cy; k0 += kTile) {
+        for (int i0 = 0; i0 < size.cx; i0 += kTile) {
+            for (int k = k0; k < std::min(k0 + kTile, size.cy); ++k) {
+                const BYTE* from = copy->GetPixelAddress(i0, k);
+                const int x = clockwise ? k : size.cy - 1 - k;
+                for (int i = i0; i < std::min(i0 + kTile, size.cx); ++i, from += 3) {
+                    std::memcpy(m_pRows[clockwise ? size.cx - 1 - i : i] + 3 * x, from, 3);
+                }
+            }
         }
     }
     return 0;

@@ -41,8 +41,9 @@ protected:
     TempEnvironment m_environment;
 };
 
-// Eight blocks of 16 x 16 pixels, four across and two down, in colours far apart.
-constexpr int kBlock = 16;
+// Eight blocks of 40 x 40 pixels, four across and two down, in colours far apart: larger than
+// the tiles a turn copies in.
+constexpr int kBlock = 40;
 const std::array<QRgb, 8> kBlockColors = {qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(0, 0, 255),     qRgb(255, 255, 0),
                                           qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255), qRgb(0, 0, 0)};
 
