@@ -47,6 +47,7 @@ public:
 
 private:
     // Turns the picture as EXIF orientation 3 (half a turn), 6 (clockwise) or 8 (counter-
-    // clockwise) says; any other value leaves it. 0, or -1 when memory runs out.
+    // clockwise) says; any other value leaves it. 0, or -1 (the picture left as it was) when
+    // memory runs out.
     int TurnUpright(int orientation);
 };

@@ -44,35 +44,48 @@ int CDib24Bit::LoadImageFile(const std::filesystem::path& path) {
 }
 
 int CDib24Bit::TurnUpright(int orientation) {
-    if (orientation != 3 && orientation != 6 && orientation != 8) return 0;
-    const auto copy = Clone();
-    if (!copy) return -1;
-    const CSize size = copy->GetSize();
+    const CSize size = GetSize();
     if (orientation == 3) {
-        for (int k = 0; k < size.cy; ++k) MirrorCopy(0, size.cy - 1 - k, size.cx, 1, copy.get(), 0, k);
+        // Half a turn in place: row k and row H - 1 - k trade places, each reversed.
+        for (int k = 0; k < (size.cy + 1) / 2; ++k) {
+            BYTE* low = m_pRows[k];
+            BYTE* high = m_pRows[size.cy - 1 - k];
+            const int count = low == high ? size.cx / 2 : size.cx;
+            for (int i = 0; i < count; ++i) {
+                std::swap_ranges(low + 3 * i, low + 3 * i + 3, high + 3 * (size.cx - 1 - i));
+            }
+        }
         return 0;
     }
-    FreeBits();
+    if (orientation != 6 && orientation != 8) return 0;
     // The resolutions stay with their axes of the file, as they were stated.
-    if (const int created = CreateDib(size.cy, size.cx, copy->GetXPelsPerMeter(), copy->GetYPelsPerMeter(), nullptr);
+    CDib24Bit turned;
+    if (const int created = turned.CreateDib(size.cy, size.cx, GetXPelsPerMeter(), GetYPelsPerMeter(), nullptr);
         created != 0) {
         return created;
     }
-    // Source row k becomes column k read downward (clockwise) or column H - 1 - k read upward,
-    // copied in tiles so that the column writes stay within a few cache lines.
+    // Row k becomes column k read downward (clockwise) or column H - 1 - k read upward, copied
+    // in tiles so that the column writes stay within a few cache lines.
     constexpr int kTile = 64;
     const bool clockwise = orientation == 6;
     for (int k0 = 0; k0 < size.cy; k0 += kTile) {
         for (int i0 = 0; i0 < size.cx; i0 += kTile) {
             for (int k = k0; k < std::min(k0 + kTile, size.cy); ++k) {
-                const BYTE* from = copy->GetPixelAddress(i0, k);
+                const BYTE* from = m_pRows[k] + 3 * i0;
                 const int x = clockwise ? k : size.cy - 1 - k;
                 for (int i = i0; i < std::min(i0 + kTile, size.cx); ++i, from += 3) {
-                    std::memcpy(m_pRows[clockwise ? size.cx - 1 - i : i] + 3 * x, from, 3);
+                    std::memcpy(turned.m_pRows[clockwise ? size.cx - 1 - i : i] + 3 * x, from, 3);
                 }
             }
         }
     }
+    FreeBits();
+    m_hDib = std::move(turned.m_hDib);
+    m_hRows = std::move(turned.m_hRows);
+    std::swap(m_pBmih, turned.m_pBmih);
+    std::swap(m_pBits, turned.m_pBits);
+    std::swap(m_pDrawInfo, turned.m_pDrawInfo);
+    std::swap(m_pRows, turned.m_pRows);
     return 0;
 }
 

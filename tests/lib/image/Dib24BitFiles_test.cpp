@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -47,10 +48,13 @@ constexpr int kBlock = 40;
 const std::array<QRgb, 8> kBlockColors = {qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(0, 0, 255),     qRgb(255, 255, 0),
                                           qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255), qRgb(0, 0, 0)};
 
+// One line more than the blocks, so that half a turn has a middle line of its own.
 QImage BlockPicture() {
-    QImage picture(4 * kBlock, 2 * kBlock, QImage::Format_RGB32);
-    for (int k = 0; k < picture.height(); ++k)
-        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, k, kBlockColors[(k / kBlock) * 4 + x / kBlock]);
+    QImage picture(4 * kBlock, 2 * kBlock + 1, QImage::Format_RGB32);
+    for (int k = 0; k < picture.height(); ++k) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, k, kBlockColors[std::min(k / kBlock, 1) * 4 + x / kBlock]);
+    }
     return picture;
 }
 
