@@ -3,14 +3,18 @@
 #include "platform/mfc/Brush.h"
 #include "platform/mfc/Cursor.h"
 #include "platform/mfc/DC.h"
+#include "platform/mfc/MessageBox.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/WndBridge.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -137,8 +141,41 @@ void CWnd::ClientToScreen(POINT* point) const {
 void CWnd::MoveWindow(const RECT& rect, BOOL repaint) {
     QWidget* widget = GetWidget();
     if (!widget) return;
-    widget->setGeometry(ToQRect(rect).translated(ParentClientOrigin()));
+    const QRect geometry = ToQRect(rect).translated(ParentClientOrigin());
+    if (widget->isWindow() && widget->minimumSize() == widget->maximumSize()) widget->setFixedSize(geometry.size());
+    widget->setGeometry(geometry);
     if (repaint) Invalidate(TRUE);
+}
+
+const CWnd CWnd::wndTopMost{};
+const CWnd CWnd::wndNoTopMost{};
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    QWidget* widget = GetWidget();
+    if (!widget) return FALSE;
+    if ((flags & SWP_NOMOVE) == 0 || (flags & SWP_NOSIZE) == 0) {
+        const QRect now = widget->geometry().translated(-ParentClientOrigin());
+        const QPoint place = (flags & SWP_NOMOVE) != 0 ? now.topLeft() : QPoint(x, y);
+        const QSize size = (flags & SWP_NOSIZE) != 0 ? now.size() : QSize(cx, cy);
+        MoveWindow({place.x(), place.y(), place.x() + size.width(), place.y() + size.height()});
+    }
+    if (widget->isWindow() && (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost)) {
+        Qt::WindowFlags windowFlags = widget->windowFlags();
+        windowFlags.setFlag(Qt::WindowStaysOnTopHint, insertAfter == &wndTopMost);
+        if (widget->isVisible() && widget->windowHandle()) {
+            // New flags would hide a shown window (and end a modal dialog's loop): the widget
+            // only records them, and the window system is told directly.
+            widget->overrideWindowFlags(windowFlags);
+            widget->windowHandle()->setFlags(windowFlags);
+        } else {
+            widget->setWindowFlags(windowFlags);
+        }
+    }
+    return TRUE;
+}
+
+DWORD CWnd::GetExStyle() const {
+    return GetWidget() && GetWidget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? WS_EX_TOPMOST : 0;
 }
 
 BOOL CWnd::ShowWindow(int command) {
@@ -163,7 +200,16 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return GetWidget() && GetWidget()->isEnabled() ? TRUE : FALSE; }
+void CWnd::SetFocus() {
+    if (QWidget* widget = GetWidget()) widget->setFocus(Qt::OtherFocusReason);
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+    const QWidget* widget = GetWidget();
+    if (!widget || !widget->isEnabled()) return FALSE;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return widget->isWindow() && modal && modal != widget ? FALSE : TRUE;
+}
 
 BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible() ? TRUE : FALSE; }
 
@@ -175,6 +221,27 @@ QString CWnd::GetWindowText() const { return GetWidget() ? GetWidget()->windowTi
 
 void CWnd::SetDlgItemText(int id, const QString& text) {
     if (CWnd* item = GetDlgItem(id)) item->SetWindowText(text);
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
+    if (translated) *translated = FALSE;
+    const CWnd* item = GetDlgItem(id);
+    if (!item) return 0;
+    const QString text = item->GetWindowText();
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    const bool negative = isSigned && i < text.size() && text[i] == QLatin1Char('-');
+    if (negative) ++i;
+    const qsizetype firstDigit = i;
+    std::int64_t value = 0;
+    const std::int64_t limit = isSigned ? (negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1) : 0xFFFFFFFF;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > limit) return 0;
+    }
+    if (i == firstDigit) return 0;
+    if (translated) *translated = TRUE;
+    return static_cast<UINT>(negative ? -value : value);
 }
 
 UINT CWnd::IsDlgButtonChecked(int id) const {
@@ -232,6 +299,10 @@ BOOL CWnd::SetGestureConfig(const GESTURECONFIG* configs, UINT count) {
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
 
+int CWnd::MessageBox(const QString& text, const QString& caption, UINT type) {
+    return MessageBoxService::Current().Show(GetWidget(), text, caption, type);
+}
+
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return PostMessageW(GetSafeHwnd(), message, wParam, lParam);
 }
@@ -264,7 +335,16 @@ BOOL CWnd::OnNotify(NMHDR* header, LRESULT* result) {
     return TRUE;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/) { return OnCmdMsg(LOWORD(wParam), nullptr); }
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0) {
+        const auto found = m_controlHandlers.find({HIWORD(wParam), LOWORD(wParam)});
+        if (found != m_controlHandlers.end()) {
+            found->second();
+            return TRUE;
+        }
+    }
+    return OnCmdMsg(LOWORD(wParam), nullptr);
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) return OnCommand(wParam, lParam);
@@ -296,10 +376,28 @@ void CWnd::MapMessage(UINT message, MessageHandler handler) { m_messageHandlers[
 
 void CWnd::MapNotify(UINT code, UINT id, NotifyHandler handler) { m_notifyHandlers[{code, id}] = std::move(handler); }
 
+void CWnd::MapControl(WORD code, UINT id, std::function<void()> handler) {
+    m_controlHandlers[{code, id}] = std::move(handler);
+}
+
 LRESULT CWnd::NotifyParent(UINT code, NMHDR* header) {
     if (!m_pParent || !header) return 0;
     header->hwndFrom = GetSafeHwnd();
     header->idFrom = m_nId;
     header->code = code;
     return m_pParent->SendMessage(WM_NOTIFY, m_nId, reinterpret_cast<LPARAM>(header));
+}
+
+HWND GetLastActivePopup(HWND window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != window ? const_cast<QWidget*>(modal) : window;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+    auto* widget = qobject_cast<QWidget*>(window);
+    if (!widget || !widget->isWindow()) return FALSE;
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    return TRUE;
 }

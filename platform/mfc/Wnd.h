@@ -60,18 +60,35 @@ public:
     void ScreenToClient(POINT* point) const;
     void ClientToScreen(POINT* point) const;
     // The rectangle is in the parent's client coordinates (screen coordinates for a top-level window).
+    // A top-level window of fixed size takes the new size as its fixed one.
     void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    // Places and sizes the window as MoveWindow does, unless SWP_NOMOVE or SWP_NOSIZE keeps
+    // either; a top-level window is then kept above every other window (&wndTopMost) or no
+    // longer (&wndNoTopMost). Other z-order positions are not kept.
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
+    // WS_EX_TOPMOST while the window is kept above the others.
+    DWORD GetExStyle() const;
     // SW_HIDE, SW_SHOW, SW_SHOWNORMAL (a window also leaves the maximized state), SW_SHOWMAXIMIZED.
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
     // Returns whether the window was disabled before.
     BOOL EnableWindow(BOOL enable = TRUE);
+    // A top-level window also counts as disabled while a modal window other than itself is
+    // open, as the owner of a modal window is disabled on the original.
     BOOL IsWindowEnabled() const;
+    // Gives the window the keyboard focus (within its top-level window while that is inactive).
+    void SetFocus();
     // A window's title; a control's text.
     virtual void SetWindowText(const QString& text);
     virtual QString GetWindowText() const;
     // The text of the child control with the id; nothing when there is none.
     void SetDlgItemText(int id, const QString& text);
+    // The number the child control's text begins with, after leading spaces: a sign (when
+    // signed) and decimal digits, up to the first other character. 0, with translated FALSE,
+    // when there is no control, no digit or a number too large.
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
     // The state of the check box with the id: BST_CHECKED or BST_UNCHECKED (also when there is none).
     UINT IsDlgButtonChecked(int id) const;
     void CheckDlgButton(int id, UINT check);
@@ -95,6 +112,8 @@ public:
     BOOL SetGestureConfig(const GESTURECONFIG* configs, UINT count);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // A message box owned by this window; the button pressed (IDOK, IDYES, IDNO, IDCANCEL).
+    int MessageBox(const QString& text, const QString& caption, UINT type = MB_OK);
     // Queues the message for the window's thread; FALSE without a window.
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
@@ -147,6 +166,9 @@ protected:
     // A later entry for the same message replaces the earlier one, so a derived class's wins.
     void MapMessage(UINT message, MessageHandler handler);
     void MapNotify(UINT code, UINT id, NotifyHandler handler);
+    // A control's notification in WM_COMMAND (EN_CHANGE of an edit...); one without a
+    // handler here runs the command of the control's id, as a click does.
+    void MapControl(WORD code, UINT id, std::function<void()> handler);
     // Sends a notification of this control to its parent.
     LRESULT NotifyParent(UINT code, NMHDR* header);
 
@@ -179,4 +201,10 @@ private:
     PaletteBlitter m_blitter;
     std::map<UINT, MessageHandler> m_messageHandlers;
     std::map<std::pair<UINT, UINT>, NotifyHandler> m_notifyHandlers;
+    std::map<std::pair<WORD, UINT>, std::function<void()>> m_controlHandlers;
 };
+
+// The window itself, or the modal window open over the program, which has the input instead.
+HWND GetLastActivePopup(HWND window);
+// Brings the window to the front and gives it the input, as far as the desktop allows.
+BOOL SetForegroundWindow(HWND window);
