@@ -57,7 +57,7 @@ std::vector<PaletteColor> PaletteColorsOf(const CDib& image) {
     return colors;
 }
 
-int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format) {
+int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format, int quality) {
     const char* mimeType = MimeTypeOfFormat(format);
     SetLastImageFileError(QStringLiteral("There is no picture to save in that format."));
     if (!mimeType || image.IsEmpty()) return -1;
@@ -77,9 +77,22 @@ int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int f
     view.dpiX = DpiFromPelsPerMeter(image.GetXPelsPerMeter());
     view.dpiY = DpiFromPelsPerMeter(image.GetYPelsPerMeter());
     QString reason;
-    const bool saved = EncodeImageFile(path, encoder, view, &reason);
+    const bool saved = EncodeImageFile(path, encoder, view, &reason, quality);
     SetLastImageFileError(saved ? QString() : reason);
     return saved ? 0 : -1;
+}
+
+int ReadExifOrientation(const ImageFileInfo& info, int* orientation) {
+    *orientation = info.orientation;
+    return info.orientation != 1 ? 0 : -1;
+}
+
+int ProbeImageBitDepth(const std::filesystem::path& path) {
+    GdiplusOnDemand session;
+    if (!session.Ready()) return 0;
+    const auto info = ProbeImageFile(path);
+    if (!info) return 0;
+    return info->kind == PixelKind::Indexed8 ? 8 : 24;
 }
 
 bool SavePaletteStripGif(const std::filesystem::path& path, const LOGPALETTE* palette) {
