@@ -220,7 +220,9 @@ void CFrameWnd::OnDestroy() {
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        QCoreApplication::quit();
+        // Only the loop ends: Qt's quit() would ask every window to close, and the frame,
+        // still on the screen, would ask to save the picture a second time.
+        QCoreApplication::exit(0);
     }
 }
 

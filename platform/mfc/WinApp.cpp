@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -26,8 +27,12 @@ void OnCloseSignal(int) {
     [[maybe_unused]] const ssize_t written = ::write(closeSignalPipe[1], &byte, 1);
 }
 
-void CloseMainWindowOnSignals(QObject* owner) {
-    if (::pipe(closeSignalPipe) != 0) return;
+}  // namespace
+
+void CloseMainWindowOnSignals() {
+    QCoreApplication* owner = QCoreApplication::instance();
+    // Close-on-exec: the programs this one starts do not inherit the pipe.
+    if (!owner || closeSignalPipe[0] != -1 || ::pipe2(closeSignalPipe, O_CLOEXEC) != 0) return;
     auto* notifier = new QSocketNotifier(closeSignalPipe[0], QSocketNotifier::Read, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
         char byte = 0;
@@ -35,12 +40,14 @@ void CloseMainWindowOnSignals(QObject* owner) {
         if (CWnd* main = AfxGetMainWnd()) {
             main->PostMessage(WM_CLOSE);
         } else {
-            QCoreApplication::quit();
+            QCoreApplication::exit(0);
         }
     });
     std::signal(SIGTERM, OnCloseSignal);
     std::signal(SIGINT, OnCloseSignal);
 }
+
+namespace {
 
 CWinApp* application = nullptr;
 
@@ -176,12 +183,15 @@ int AfxWinMain(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(app->m_pszAppName);
     app->m_arguments = QCoreApplication::arguments().mid(1);
-    CloseMainWindowOnSignals(&qtApplication);
-    if (app->InitInstance()) {
-        QApplication::exec();
-    } else {
-        app->m_nExitCode = 1;
-    }
+    CloseMainWindowOnSignals();
+    if (app->InitInstance()) return app->Run();
+    app->m_nExitCode = 1;
     app->CloseAllDocuments();
     return app->ExitInstance();
+}
+
+int CWinApp::Run() {
+    QApplication::exec();
+    CloseAllDocuments();
+    return ExitInstance();
 }

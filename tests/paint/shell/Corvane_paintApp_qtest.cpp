@@ -10,17 +10,26 @@
 #include "paint/shell/MainFrame.h"
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/WelcomeDlg.h"
+#include "paint/tools/Nova.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/HtmlHelp.h"
+#include "platform/mfc/View.h"
 #include "platform/win/RegistryStore.h"
 
 #include "tests/support/FixedScreen.h"
+#include "tests/support/SendMouse.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +114,87 @@ private slots:
         QVERIFY(second.started);
         QCOMPARE(second.posted, (QList<QPair<UINT, WPARAM>>{kPen}));
         QCOMPARE(watcher.GetChangeCount(), before);
+    }
+
+    // File > Exit or the end of the session asks once, while every window is still there;
+    // Cancel keeps them all, the other answers end the program, which leaves the exchange.
+    void exitAsksOnceThenEndsOrStays_data() {
+        QTest::addColumn<bool>("signal");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Yes") << false << IDYES << true;
+        QTest::newRow("No") << false << IDNO << true;
+        QTest::newRow("Cancel") << false << IDCANCEL << false;
+        QTest::newRow("SIGTERM") << true << IDNO << true;
+    }
+    void exitAsksOnceThenEndsOrStays() {
+        QFETCH(bool, signal);
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        CloseMainWindowOnSignals();
+        ScriptedFileDialogs dialogs;
+        const std::filesystem::path saved = m_env->Root() / "saved.gif";
+        dialogs.answers.push_back({saved, 1});
+        CPaletteShare watcher;
+        QCOMPARE(watcher.Connect(1, 0), 0);
+
+        // Not the first run: no welcome waits for an answer.
+        QCOMPARE(RegWriteDword(HKEY_CURRENT_USER, kSettings, L"AlreadyRanOnceFlag", 1), 0);
+        CCorvane_paintApp app(kCorvanePaintConstants);
+        QVERIFY(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        frame->SendMessage(WM_COMMAND, ID_CONFIG_NOVA);
+        const QPointer<QWidget> nova = frame->GetToolWindow(TOOL_NOVA)->GetWidget();
+        Drag(frame->GetActiveView()->GetWidget(), {20, 20}, {{60, 40}});
+        QVERIFY(app.GetDocTemplate()->GetDocument()->IsModified());
+        QCOMPARE(watcher.GetClientCount(), std::optional<DWORD>(2));
+
+        // Each question notes which windows are still shown when it is asked.
+        class Questions : public ScriptedMessageBoxes {
+        public:
+            int Show(QWidget* owner, const QString& text, const QString& caption, UINT type) override {
+                windowsShown << (m_frame->IsWindowVisible() && m_nova && m_nova->isVisible());
+                return ScriptedMessageBoxes::Show(owner, text, caption, type);
+            }
+            CMainFrame* m_frame = nullptr;
+            QPointer<QWidget> m_nova;
+            QList<bool> windowsShown;
+        } questions;
+        questions.m_frame = frame;
+        questions.m_nova = nova;
+        questions.answers.push_back(answer);
+
+        bool stayed = false;
+        bool timedOut = false;
+        const QObject scope;
+        QTimer::singleShot(0, &scope, [&] {
+            if (signal) {
+                ::kill(::getpid(), SIGTERM);
+            } else {
+                frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+            }
+            QTimer::singleShot(300, &scope, [&] {
+                stayed = app.m_pMainWnd == frame && frame->IsWindowVisible() && nova && nova->isVisible() &&
+                         watcher.GetClientCount() == std::optional<DWORD>(2);
+                // The program that stayed is closed for good, so that the loop ends.
+                if (app.m_pMainWnd) {
+                    questions.answers.push_back(IDNO);
+                    frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+                }
+            });
+        });
+        // A loop that does not end fails the test instead of hanging it.
+        QTimer::singleShot(10000, &scope, [&] {
+            timedOut = true;
+            QCoreApplication::exit(2);
+        });
+        QCOMPARE(app.Run(), 0);
+
+        QVERIFY(!timedOut);
+        QCOMPARE(stayed, !ends);
+        QCOMPARE(questions.windowsShown, ends ? QList<bool>{true} : (QList<bool>{true, true}));
+        QCOMPARE(watcher.GetClientCount(), std::optional<DWORD>(1));
+        QCOMPARE(std::filesystem::exists(saved), answer == IDYES);
     }
 
     void aFileOnTheCommandLineLeavesTheExchangeAlone() {
