@@ -416,6 +416,7 @@ void CMainFrame::ConfigureTool(ToolType tool) {
 void CMainFrame::OnImportPalette() {
     m_bImportPalette = !m_bImportPalette;
     CCorvane_paintDoc* document = GetPaintDocument();
+    if (m_bImportPalette && document && !document->m_pShare) TellNotAttached();
     if (!m_bImportPalette || !document || !document->m_pShare) return;
     // One behind the block's counter: the next tick imports at once.
     --document->m_nSeenChangeCount;
@@ -438,8 +439,20 @@ void CMainFrame::OnExportPalette() {
         if (document->m_pShare->WritePalette(&palette, &counter, 0, kMaxPaletteEntries)) {
             document->m_nSeenChangeCount = counter;
         }
+    } else if (document) {
+        TellNotAttached();
     }
     LaunchPaletteHolder();
+}
+
+void CMainFrame::TellNotAttached() {
+    // Once a run: the commands themselves go on as they do without the exchange.
+    if (m_bToldNotAttached) return;
+    m_bToldNotAttached = true;
+    AfxMessageBox(QStringLiteral("%1 could not join the palette shared with the other programs, so Import and "
+                                 "Export Palette do nothing until a File New joins it.")
+                      .arg(QString::fromWCharArray(GetShellConstants().title)),
+                  MB_ICONWARNING);
 }
 
 void CMainFrame::LaunchPaletteHolder() {

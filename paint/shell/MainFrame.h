@@ -126,6 +126,8 @@ private:
     void OnExportPalette();
     // Starts the palette holder; a failure is told to the user.
     void LaunchPaletteHolder();
+    // The document could not join the exchange: the user hears it once.
+    void TellNotAttached();
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
@@ -137,4 +139,6 @@ private:
     void OnFramePeriod();
     void OnHScroll(UINT code, UINT position, HWND bar);
     void OnSpinDeltaPos(NMHDR* header, LRESULT* result);
+
+    bool m_bToldNotAttached = false;
 };

@@ -62,6 +62,10 @@ CWinApp::CWinApp(const QString& appName) : m_pszAppName(appName) {
     application = this;
     MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](UINT id) { OnOpenRecentFile(id); });
+    // The "Recent File" item stands for an empty list: there is nothing to choose.
+    MapUpdateCommandUI(ID_FILE_MRU_FILE1, [this](CCmdUI* ui) {
+        ui->Enable(m_pRecentFileList && m_pRecentFileList->GetCount() > 0 ? TRUE : FALSE);
+    });
     MapCommand(ID_APP_EXIT, [this] {
         if (m_pMainWnd) m_pMainWnd->PostMessage(WM_CLOSE);
     });

@@ -197,21 +197,57 @@ private slots:
         QCOMPARE(std::filesystem::exists(saved), answer == IDYES);
     }
 
-    void aFileOnTheCommandLineLeavesTheExchangeAlone() {
+    // Opened from the command line, the picture joins the exchange all the same: its palette
+    // goes to the other programs on Export.
+    void aPictureFromTheCommandLineExportsToTheExchange() {
+        ScriptedMessageBoxes boxes;
         CPaletteShare watcher;
         QCOMPARE(watcher.Connect(1, 0), 0);
-        const DWORD before = watcher.GetChangeCount();
         const std::filesystem::path picture = m_env->Root() / "start.gif";
         const LOGPALETTE grey = GreyRampPalette();
         QVERIFY(SavePaletteStripGif(picture, &grey));
 
         Program program({QString::fromStdString(picture.string())});
         QVERIFY(program.started);
-        QVERIFY(!program.Document()->m_pShare);
-        QCOMPARE(watcher.GetChangeCount(), before);
+        QVERIFY(program.Document()->m_pShare);
         QVERIFY(SameColour(program.DocumentPalette().palPalEntry[9], FruitPalette().palPalEntry[9]));
         QCOMPARE(program.Frame()->GetWindowText(), QStringLiteral("start.gif - Corvane Paint"));
         QCOMPARE(program.posted.back(), kWelcome);
+
+        program.Frame()->SendMessage(WM_COMMAND, ID_EXPORT_PALETTE);
+        LOGPALETTE shared{};
+        DWORD counter = 0;
+        QVERIFY(watcher.ReadPalette(&shared, &counter, nullptr));
+        const LOGPALETTE shown = program.DocumentPalette();
+        for (int i : {0, 9, 255}) QVERIFY(SameColour(shared.palPalEntry[i], shown.palPalEntry[i]));
+        QCOMPARE(program.Document()->m_nSeenChangeCount, counter);
+    }
+
+    // On a start after the first the strip shows the shared palette the picture uses, not grey.
+    void theStripShowsThePicturesPaletteFromTheStart() {
+        QCOMPARE(RegWriteDword(HKEY_CURRENT_USER, kSettings, L"AlreadyRanOnceFlag", 1), 0);
+        CPaletteShare watcher;
+        QCOMPARE(watcher.Connect(1, 0), 0);
+        const LOGPALETTE fruit = FruitPalette();
+        DWORD counter = 0;
+        QVERIFY(watcher.WritePalette(&fruit, &counter, 0, 256));
+
+        Program program;
+        const LOGPALETTE document = program.DocumentPalette();
+        const LOGPALETTE& strip = program.Frame()->m_wndRibbonBar.m_ribbon.GetLogPalette();
+        QVERIFY(SameColour(document.palPalEntry[9], fruit.palPalEntry[9]));
+        for (int i = 0; i < 256; ++i) QVERIFY2(SameColour(strip.palPalEntry[i], document.palPalEntry[i]), qPrintable(QString::number(i)));
+    }
+
+    void recentFileIsDisabledWhileTheListIsEmpty() {
+        Program program;
+        CCmdUI empty(ID_FILE_MRU_FILE1);
+        QVERIFY(program.Frame()->OnCmdMsg(ID_FILE_MRU_FILE1, &empty));
+        QVERIFY(!empty.IsEnabled());
+        program.app.AddToRecentFileList(m_strip);
+        CCmdUI listed(ID_FILE_MRU_FILE1);
+        QVERIFY(program.Frame()->OnCmdMsg(ID_FILE_MRU_FILE1, &listed));
+        QVERIFY(listed.IsEnabled());
     }
 
     void aFileThatDoesNotOpenEndsTheStart() {

@@ -11,6 +11,7 @@
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/SliderCtrl.h"
 
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -454,6 +456,22 @@ private slots:
         program.Frame()->SendMessage(WM_COMMAND, ID_LAUNCH_SWATCH_PICKER);
         QCOMPARE(m_boxes.shown.size(), std::size_t{1});
         QVERIFY(m_boxes.shown[0].text.startsWith(QStringLiteral("Swatch Picker could not be started")));
+    }
+
+    void withoutTheExchangeImportAndExportSayItOnce() {
+        // A runtime folder that cannot be made: nothing attaches.
+        WriteFixtureFile(m_env->Root() / "not-a-folder", "x");
+        m_env->Set("QUILLON_RUNTIME_DIR", (m_env->Root() / "not-a-folder" / "Quillon").string());
+        Program program;
+        QVERIFY(!program.Document()->m_pShare);
+        m_boxes.shown.clear();
+        for (UINT id : {ID_EXPORT_PALETTE, ID_IMPORT_PALETTE, ID_IMPORT_PALETTE, ID_IMPORT_PALETTE, ID_EXPORT_PALETTE}) {
+            program.Frame()->SendMessage(WM_COMMAND, id);
+        }
+        const auto told = std::count_if(m_boxes.shown.begin(), m_boxes.shown.end(), [](const ShownMessage& shown) {
+            return shown.text.contains(QStringLiteral("could not join"));
+        });
+        QCOMPARE(told, 1);
     }
 
     void copyPutsThePictureWithThePaletteShown() {
