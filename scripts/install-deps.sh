@@ -9,6 +9,7 @@ packages=(
   libgif-dev libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick x11-utils openbox xdotool
+  chromium
 )
 
 missing=()

@@ -10,8 +10,11 @@
 #include "platform/mfc/Document.h"
 #include "platform/mfc/Palette.h"
 
+#include <QString>
+
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 class CMainFrame;
 
@@ -55,6 +58,25 @@ public:
     static void DeleteUndoImage(void* item);
     // The position when the ring holds that many snapshots, else 0.
     void SetUndoPosition(unsigned n);
+
+    // The HTML/WebGL export of a picture into an existing output folder: the reference
+    // folder's three scripts, "palette.gif" (the picture's palette as a strip), "mono.gif"
+    // (its indices as grey levels) and the page and player templates filled with the
+    // options. Everything is read and checked before the first file is written. 0, or -1
+    // (or the failing picture save's result); the output folder may not be the reference
+    // folder. Direction 0 is forward; the background colour is blue, green, red.
+    static int ExportWebGL(const QString& title, const QString& caption, int rotationDirection, int fitToPageWidth,
+                           int framePeriodMs, const BYTE* backgroundBgr, const CDib* picture,
+                           const std::filesystem::path& referenceFolder, const std::filesystem::path& outputFolder);
+    // Fills the player template "palette_vane.js" into the output folder; 0 or -1.
+    static int WritePlayerScript(const std::filesystem::path& referenceFolder,
+                                 const std::filesystem::path& outputFolder, int rotationDirection, int framePeriodMs);
+    // Fills the page template "index.html" into the output folder; 0 or -1.
+    static int WriteIndexHtml(const std::filesystem::path& referenceFolder, const std::filesystem::path& outputFolder,
+                              const QString& title, const QString& caption, const BYTE* backgroundBgr,
+                              int fitToPageWidth, const CDib* picture);
+    // The index of the first line that holds the text anywhere, -1 when none does.
+    static int FindLineContaining(const std::vector<QString>& lines, const QString& text);
 
     std::unique_ptr<CDib8Bit> m_pImage;
     std::unique_ptr<CPalette> m_pPalette;

@@ -8,6 +8,8 @@
 #include "paint/shell/BackgroundColorDlg.h"
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/Corvane_paintView.h"
+#include "paint/shell/ExportAsWebGLDlg.h"
+#include "paint/shell/FilePropertiesDlg.h"
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/PeriodDlg.h"
 #include "paint/shell/ShellConstants.h"
@@ -115,6 +117,12 @@ CMainFrame::CMainFrame() {
     MapUpdateCommandUI(ID_EDIT_REDO, [this](CCmdUI* ui) { OnUpdateEditRedo(ui); });
     MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     MapCommand(ID_BACKGROUND_COLOR, [this] { OnBackgroundColor(); });
+    MapCommand(ID_EXPORT_WEBGL,
+               [this] { ExportAnimationAsWebGL(GetPaintDocument(), m_nRotationStep, m_nFramePeriodMs); });
+    MapCommand(ID_IMAGE_PROPERTIES, [] {
+        CFilePropertiesDlg dialog;
+        dialog.DoModal();
+    });
     MapCommand(ID_HELP_TOPICS, [] { ShowHelpContext(kMainHelpContext); });
 }
 

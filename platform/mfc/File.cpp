@@ -19,12 +19,22 @@ bool CFile::Open(const std::filesystem::path& path, UINT openFlags) {
         return false;
     }
     if (mode & QIODevice::WriteOnly) mode |= (openFlags & modeCreate) ? QIODevice::Truncate : QIODevice::ExistingOnly;
-    // Unbuffered, as the framework's file is: a failed write shows at once.
+    // Unbuffered, as the framework's file is: a failed write shows at once. Text is read
+    // and written a line at a time, which wants a buffer.
+    if (!(openFlags & typeText)) mode |= QIODevice::Unbuffered;
     m_file.setFileName(QString::fromStdString(path.string()));
-    return m_file.open(mode | QIODevice::Unbuffered);
+    return m_file.open(mode);
 }
 
-void CFile::Close() { m_file.close(); }
+void CFile::Close() {
+    if (!m_file.isOpen()) return;
+    if (!m_file.flush()) {
+        const QString reason = m_file.errorString();
+        m_file.close();
+        throw CFileException("The file cannot be written. " + reason.toStdString());
+    }
+    m_file.close();
+}
 
 std::int64_t CFile::GetPosition() const {
     if (!m_file.isOpen()) Fail("The file is not open.");
@@ -67,4 +77,22 @@ void CFile::Write(const void* buffer, UINT count) {
 void CFile::Fail(const char* what) const {
     const QString reason = m_file.errorString();
     throw CFileException(std::string(what) + " " + reason.toStdString());
+}
+
+bool CFile::ReadString(QString& line) {
+    if (!m_file.isOpen()) Fail("The file is not open.");
+    line.clear();
+    if (m_file.atEnd()) return false;
+    QByteArray bytes = m_file.readLine();
+    if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError) Fail("The file cannot be read.");
+    if (bytes.endsWith('\n')) bytes.chop(1);
+    if (bytes.endsWith('\r')) bytes.chop(1);
+    line = QString::fromUtf8(bytes);
+    return true;
+}
+
+void CFile::WriteString(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    if (!m_file.isOpen()) Fail("The file is not open.");
+    if (m_file.write(bytes) != bytes.size()) Fail("The file cannot be written.");
 }

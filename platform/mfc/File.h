@@ -6,6 +6,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <QFile>
+#include <QString>
 
 #include <filesystem>
 #include <stdexcept>
@@ -23,6 +24,8 @@ public:
         modeReadWrite = 0x0002,
         // With a write mode: create the file, or empty it when it exists.
         modeCreate = 0x1000,
+        // Lines of UTF-8 text through ReadString and WriteString, buffered.
+        typeText = 0x4000,
     };
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
@@ -33,6 +36,7 @@ public:
     // Opens a file; a path beginning with ":/" names one of the program's resources
     // (read only). False when the file cannot be opened or is already open.
     bool Open(const std::filesystem::path& path, UINT openFlags);
+    // Writes what is still buffered and closes the file; throws when that write fails.
     void Close();
 
     std::int64_t GetPosition() const;
@@ -43,6 +47,11 @@ public:
     UINT Read(void* buffer, UINT count);
     // Writes all count bytes or throws.
     void Write(const void* buffer, UINT count);
+
+    // The next line of a text file without its line end ("\n" or "\r\n"); false at the end.
+    bool ReadString(QString& line);
+    // Writes the text as UTF-8, line ends as they are in it, or throws.
+    void WriteString(const QString& text);
 
 private:
     void Fail(const char* what) const;

@@ -43,6 +43,14 @@ void FileDialogService::Replace(FileDialogService* service) { replacement = serv
 
 std::optional<FileDialogAnswer> QtFileDialogService::Run(const FileDialogRequest& request) {
     QFileDialog dialog(request.owner);
+    if (request.folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (!request.initialFolder.empty()) dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
+        if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return FileDialogAnswer{dialog.selectedFiles().first().toStdString(), 1};
+    }
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.open && !(request.flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -26,6 +26,8 @@ struct FileDialogFilter {
 
 struct FileDialogRequest {
     bool open = true;
+    // Asks for an existing folder instead of a file (the folder picker).
+    bool folder = false;
     QWidget* owner = nullptr;
     std::vector<FileDialogFilter> filters;
     int filterIndex = 1;  // counted from 1

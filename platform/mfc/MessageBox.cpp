@@ -3,6 +3,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/Wnd.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace {
@@ -50,6 +51,13 @@ int QtMessageBoxService::Show(QWidget* owner, const QString& text, const QString
     case MB_YESNO: return IDNO;
     default: return IDOK;
     }
+}
+
+void MessageBoxService::Beep(UINT /*type*/) { QApplication::beep(); }
+
+BOOL MessageBeep(UINT type) {
+    MessageBoxService::Current().Beep(type);
+    return TRUE;
 }
 
 int AfxMessageBox(const QString& text, UINT type) {

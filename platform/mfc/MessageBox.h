@@ -16,6 +16,9 @@ public:
     // Shows the text with the buttons and icon of `type` (MB_*) and returns the button
     // pressed: IDOK, IDYES, IDNO or IDCANCEL.
     virtual int Show(QWidget* owner, const QString& text, const QString& caption, UINT type) = 0;
+    // Sounds the beep of a box of that type (MessageBeep); 0xFFFFFFFF is the simple beep.
+    // The desktop has one beep for every type.
+    virtual void Beep(UINT type);
 
     // The service in use: Qt's message boxes unless a test replaced it.
     static MessageBoxService& Current();
@@ -30,3 +33,6 @@ public:
 
 // The program's title as caption, its main window (when there is one) as owner.
 int AfxMessageBox(const QString& text, UINT type = MB_OK);
+
+// The beep that tells the user a field needs input; TRUE.
+BOOL MessageBeep(UINT type);

@@ -58,6 +58,8 @@ inline constexpr DWORD SBS_VERT = 0x00000001;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x00000003;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x00000080;
 inline constexpr DWORD ES_READONLY = 0x00000800;
+// An edit that takes digits only.
+inline constexpr DWORD ES_NUMBER = 0x00002000;
 
 // Up-down control styles.
 inline constexpr DWORD UDS_WRAP = 0x0001;
@@ -125,6 +127,8 @@ inline constexpr int IDHELP = 9;
 inline constexpr WORD BN_CLICKED = 0;
 // A choice in a drop-down list, as the high word of its WM_COMMAND.
 inline constexpr WORD CBN_SELCHANGE = 1;
+// A change of an edit's text, by the user or the program, as the high word of its WM_COMMAND.
+inline constexpr WORD EN_CHANGE = 0x0300;
 inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
 

@@ -3,6 +3,7 @@
 #include "platform/mfc/Brush.h"
 #include "platform/mfc/Cursor.h"
 #include "platform/mfc/DC.h"
+#include "platform/mfc/MessageBox.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/OwnedWindow.h"
 #include "platform/mfc/ScrollBar.h"
@@ -12,6 +13,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -171,6 +173,10 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     return wasDisabled;
 }
 
+void CWnd::SetFocus() {
+    if (QWidget* widget = GetWidget()) widget->setFocus(Qt::OtherFocusReason);
+}
+
 BOOL CWnd::IsWindowEnabled() const { return GetWidget() && GetWidget()->isEnabled() ? TRUE : FALSE; }
 
 BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible() ? TRUE : FALSE; }
@@ -183,6 +189,27 @@ QString CWnd::GetWindowText() const { return GetWidget() ? GetWidget()->windowTi
 
 void CWnd::SetDlgItemText(int id, const QString& text) {
     if (CWnd* item = GetDlgItem(id)) item->SetWindowText(text);
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
+    if (translated) *translated = FALSE;
+    const CWnd* item = GetDlgItem(id);
+    if (!item) return 0;
+    const QString text = item->GetWindowText();
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    const bool negative = isSigned && i < text.size() && text[i] == QLatin1Char('-');
+    if (negative) ++i;
+    const qsizetype firstDigit = i;
+    std::int64_t value = 0;
+    const std::int64_t limit = isSigned ? (negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1) : 0xFFFFFFFF;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > limit) return 0;
+    }
+    if (i == firstDigit) return 0;
+    if (translated) *translated = TRUE;
+    return static_cast<UINT>(negative ? -value : value);
 }
 
 UINT CWnd::IsDlgButtonChecked(int id) const {
@@ -240,6 +267,10 @@ BOOL CWnd::SetGestureConfig(const GESTURECONFIG* configs, UINT count) {
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
 
+int CWnd::MessageBox(const QString& text, const QString& caption, UINT type) {
+    return MessageBoxService::Current().Show(GetWidget(), text, caption, type);
+}
+
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return PostMessageW(GetSafeHwnd(), message, wParam, lParam);
 }
@@ -272,7 +303,16 @@ BOOL CWnd::OnNotify(NMHDR* header, LRESULT* result) {
     return TRUE;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/) { return OnCmdMsg(LOWORD(wParam), nullptr); }
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0) {
+        const auto found = m_controlHandlers.find({HIWORD(wParam), LOWORD(wParam)});
+        if (found != m_controlHandlers.end()) {
+            found->second();
+            return TRUE;
+        }
+    }
+    return OnCmdMsg(LOWORD(wParam), nullptr);
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) return OnCommand(wParam, lParam);
@@ -303,6 +343,10 @@ QWidget* CWnd::CreateWidget(QWidget* parent) { return new WndBridge<QWidget>(thi
 void CWnd::MapMessage(UINT message, MessageHandler handler) { m_messageHandlers[message] = std::move(handler); }
 
 void CWnd::MapNotify(UINT code, UINT id, NotifyHandler handler) { m_notifyHandlers[{code, id}] = std::move(handler); }
+
+void CWnd::MapControl(WORD code, UINT id, std::function<void()> handler) {
+    m_controlHandlers[{code, id}] = std::move(handler);
+}
 
 LRESULT CWnd::NotifyParent(UINT code, NMHDR* header) {
     if (!m_pParent || !header) return 0;

@@ -69,11 +69,17 @@ public:
     // Returns whether the window was disabled before.
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
+    // Gives the window the keyboard focus (within its top-level window while that is inactive).
+    void SetFocus();
     // A window's title; a control's text.
     virtual void SetWindowText(const QString& text);
     virtual QString GetWindowText() const;
     // The text of the child control with the id; nothing when there is none.
     void SetDlgItemText(int id, const QString& text);
+    // The number the child control's text begins with, after leading spaces: a sign (when
+    // signed) and decimal digits, up to the first other character. 0, with translated FALSE,
+    // when there is no control, no digit or a number too large.
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
     // The state of the check box with the id: BST_CHECKED or BST_UNCHECKED (also when there is none).
     UINT IsDlgButtonChecked(int id) const;
     void CheckDlgButton(int id, UINT check);
@@ -97,6 +103,8 @@ public:
     BOOL SetGestureConfig(const GESTURECONFIG* configs, UINT count);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // A message box owned by this window; the button pressed (IDOK, IDYES, IDNO, IDCANCEL).
+    int MessageBox(const QString& text, const QString& caption, UINT type = MB_OK);
     // Queues the message for the window's thread; FALSE without a window.
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
@@ -151,6 +159,9 @@ protected:
     // A later entry for the same message replaces the earlier one, so a derived class's wins.
     void MapMessage(UINT message, MessageHandler handler);
     void MapNotify(UINT code, UINT id, NotifyHandler handler);
+    // A control's notification in WM_COMMAND (EN_CHANGE of an edit...); one without a
+    // handler here runs the command of the control's id, as a click does.
+    void MapControl(WORD code, UINT id, std::function<void()> handler);
     // Sends a notification of this control to its parent.
     LRESULT NotifyParent(UINT code, NMHDR* header);
 
@@ -183,4 +194,5 @@ private:
     PaletteBlitter m_blitter;
     std::map<UINT, MessageHandler> m_messageHandlers;
     std::map<std::pair<UINT, UINT>, NotifyHandler> m_notifyHandlers;
+    std::map<std::pair<WORD, UINT>, std::function<void()>> m_controlHandlers;
 };

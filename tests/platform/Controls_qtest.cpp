@@ -103,6 +103,80 @@ private slots:
         QCOMPARE(edit.IsWindowEnabled(), TRUE);
         QCOMPARE(edit.EnableWindow(FALSE), FALSE);
     }
+
+    void anEditTellsEveryChangeAndTakesDigitsWithinItsLimit() {
+        Parent parent;
+        QVERIFY(parent.Create({}, {}, 0, {0, 0, 300, 100}, nullptr, 0));
+        CEdit edit;
+        QVERIFY(edit.Create({}, QStringLiteral("7"), WS_CHILD | ES_NUMBER, {0, 0, 100, 20}, &parent, 31));
+        QVERIFY(parent.log.isEmpty());  // the template's text is no change
+        edit.SetWindowText(QStringLiteral("12"));
+        QCOMPARE(parent.log, QStringList{"command 31 768"});
+        QCOMPARE(parent.handles.last(), edit.GetSafeHwnd());
+
+        edit.SetLimitText(3);
+        QCOMPARE(edit.GetLimitText(), 3u);
+        auto* line = static_cast<QLineEdit*>(edit.GetWidget());
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("1a2-b34"));
+        QCOMPARE(line->text(), QStringLiteral("123"));
+        int start = -1;
+        int end = -1;
+        edit.SetSel(1, 1);
+        edit.GetSel(start, end);
+        QCOMPARE(QPair(start, end), QPair(1, 1));
+        edit.SetSel(0, -1);
+        edit.GetSel(start, end);
+        QCOMPARE(QPair(start, end), QPair(0, 3));
+        edit.SetLimitText(0);
+        QVERIFY(edit.GetLimitText() > 1000);
+    }
+
+    void aWindowReadsTheNumberAControlsTextBeginsWith() {
+        CWnd parent;
+        QVERIFY(parent.Create({}, {}, 0, {0, 0, 300, 100}, nullptr, 0));
+        CEdit edit;
+        QVERIFY(edit.Create({}, {}, WS_CHILD, {0, 0, 100, 20}, &parent, 32));
+        const struct {
+            const char* text;
+            BOOL isSigned;
+            UINT value;
+            BOOL translated;
+        } cases[] = {{"  42 ms", TRUE, 42, TRUE},   {"-5", TRUE, static_cast<UINT>(-5), TRUE},
+                     {"-5", FALSE, 0, FALSE},       {"", TRUE, 0, FALSE},
+                     {"ms", TRUE, 0, FALSE},        {"4294967295", FALSE, 4294967295u, TRUE},
+                     {"2147483648", TRUE, 0, FALSE}, {"99999999999", FALSE, 0, FALSE}};
+        for (const auto& c : cases) {
+            edit.SetWindowText(QString::fromLatin1(c.text));
+            BOOL translated = 2;
+            QCOMPARE(parent.GetDlgItemInt(32, &translated, c.isSigned), c.value);
+            QCOMPARE(translated, c.translated);
+        }
+        BOOL translated = 2;
+        QCOMPARE(parent.GetDlgItemInt(99, &translated), 0u);
+        QCOMPARE(translated, FALSE);
+    }
+
+    void aControlsNotificationReachesItsHandlerAndAClickItsCommand() {
+        class Host : public CWnd {
+        public:
+            Host() {
+                MapControl(EN_CHANGE, 33, [this] { ++changes; });
+                MapCommand(33, [this] { ++commands; });
+            }
+            int changes = 0;
+            int commands = 0;
+        };
+        Host host;
+        QVERIFY(host.Create({}, {}, 0, {0, 0, 300, 100}, nullptr, 0));
+        CEdit edit;
+        QVERIFY(edit.Create({}, {}, WS_CHILD, {0, 0, 100, 20}, &host, 33));
+        edit.SetWindowText(QStringLiteral("x"));
+        QCOMPARE(host.changes, 1);
+        QCOMPARE(host.commands, 0);
+        host.SendMessage(WM_COMMAND, MAKEWPARAM(33, BN_CLICKED), reinterpret_cast<LPARAM>(edit.GetSafeHwnd()));
+        QCOMPARE(host.commands, 1);
+    }
 };
 
 QTEST_MAIN(ControlsTest)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <vector>
+
 TEST(File, WritesReadsAndSeeksLikeTheFrameworkFile) {
     TempEnvironment environment;
     const auto path = environment.Root() / "bytes.bin";
@@ -35,4 +39,40 @@ TEST(File, WritesReadsAndSeeksLikeTheFrameworkFile) {
     file.Close();
     const Bytes bytes = ReadFixtureFile(path);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "XYcdef");
+}
+
+TEST(File, ReadsAndWritesLinesOfText) {
+    TempEnvironment environment;
+    const auto path = environment.Root() / "lines.txt";
+    WriteFixtureFile(path, "first\r\n\nwei\xc3\x9f\nlast without an end");
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::typeText));
+    std::vector<QString> lines;
+    QString line;
+    while (file.ReadString(line)) lines.push_back(line);
+    file.Close();
+    EXPECT_EQ(lines, (std::vector<QString>{"first", "", QString::fromUtf8("wei\xc3\x9f"), "last without an end"}));
+
+    ASSERT_TRUE(file.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::typeText));
+    file.WriteString(QString::fromUtf8("\xc3\xa9t\xc3\xa9\n"));
+    file.WriteString(QStringLiteral("two"));
+    file.Close();
+    const Bytes bytes = ReadFixtureFile(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "\xc3\xa9t\xc3\xa9\ntwo");
+
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::typeText));
+    EXPECT_THROW(file.WriteString(QStringLiteral("x")), CFileException);  // opened for reading
+    file.Close();
+    EXPECT_THROW(file.ReadString(line), CFileException);  // closed
+}
+
+TEST(File, AFailedWriteOfBufferedTextThrowsAtTheLatestWhenClosing) {
+    CFile file;
+    ASSERT_TRUE(file.Open("/dev/full", CFile::modeWrite | CFile::typeText));
+    EXPECT_THROW(
+        {
+            file.WriteString(QString(100000, QLatin1Char('x')));
+            file.Close();
+        },
+        CFileException);
 }

@@ -33,8 +33,11 @@ public:
         return (type & 0x0F) == MB_OK ? IDOK : IDNO;
     }
 
+    void Beep(UINT type) override { beeps.push_back(type); }
+
     std::vector<ShownMessage> shown;
     std::deque<int> answers;
+    std::vector<UINT> beeps;
 };
 
 class ScriptedFileDialogs : public FileDialogService {
