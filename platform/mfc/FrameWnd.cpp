@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QThread>
 
 #include <algorithm>
 
@@ -221,8 +222,9 @@ void CFrameWnd::OnDestroy() {
     if (app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
         // Only the loop ends: Qt's quit() would ask every window to close, and the frame,
-        // still on the screen, would ask to save the picture a second time.
-        QCoreApplication::exit(0);
+        // still on the screen, would ask to save the picture a second time. Without a running
+        // loop there is nothing to end, and a request would end the next loop at once.
+        if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
     }
 }
 
