@@ -76,6 +76,8 @@ public:
     int GetRotationStep() const override { return m_nRotationStep; }
     QString GetPaneText(int pane) const override { return m_wndStatusBar.GetPaneText(pane); }
     void SetPaneText(int pane, const QString& text) override { m_wndStatusBar.SetPaneText(pane, text); }
+    // Once shown: a window that its bars made larger than its placement goes back inside the desktop.
+    void KeepOnDesktop();
     // Hands the palette to the colour ribbon and has it repainted.
     void SetRibbonPalette(const LOGPALETTE* palette);
     // Runs one palette tick for the block, as WM_PALETTE_TICK does.

@@ -257,8 +257,7 @@ private slots:
     }
 
     void thePlacementIsKeptInsideTheDesktop() {
-        // The desktop is the work area of the one screen: 1920 x 1040. The top row of bars keeps
-        // the window at least about 970 pixels wide.
+        // The desktop is the work area of the one screen: 1920 x 1040.
         const RECT fallback{240, 130, 1680, 910};
         const struct {
             std::optional<RECT> stored;
@@ -290,6 +289,39 @@ private slots:
             QCOMPARE(Setting(L"height"), std::optional<DWORD>(expected.bottom - expected.top));
             QCOMPARE(Setting(L"MaximizedFlag"), std::optional<DWORD>(0));
         }
+    }
+
+    // At the default size every command of the toolbar shows, none folded behind the extension
+    // button; a stored placement narrower than the bars allow opens inside the desktop, and so
+    // is kept for the next start.
+    void theBarsFitTheDefaultSizeAndANarrowPlacementStaysOnTheDesktop() {
+        {
+            Program program;
+            QWidget* window = program.Frame()->GetWidget();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->width(), 1440);
+            const CToolBar& toolBar = program.Frame()->m_wndToolBar;
+            for (int i = 0; i < toolBar.GetCount(); ++i) {
+                if (const UINT id = toolBar.GetItemID(i)) {
+                    QVERIFY2(toolBar.GetButton(id)->isVisible(), qPrintable(QString::number(id)));
+                }
+            }
+        }
+        TempEnvironment fresh;
+        init();
+        Store(L"left", 1700);
+        Store(L"top", 100);
+        Store(L"width", 200);
+        Store(L"height", 150);
+        int left = 0;
+        {
+            Program program;
+            const QRect geometry = program.Frame()->GetWidget()->geometry();
+            QCOMPARE(geometry.right(), 1919);
+            QVERIFY(geometry.width() > 200);
+            left = geometry.left();
+        }
+        QCOMPARE(Setting(L"left"), std::optional<DWORD>(left));
     }
 
     void theToolbarFollowsTheScreensDotsPerInch() {
