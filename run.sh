@@ -21,7 +21,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build"
 bin="$build/stage/bin"
 
-built=$(cd "$bin" 2>/dev/null && ls corvane_paint lumimap swatchPicker hue_ramp 2>/dev/null | tr '\n' ' ' || true)
+built=$(cd "$bin" 2>/dev/null && ls corvane_paint lumimap swatchPicker hue_ramp 2>/dev/null | paste -sd ' ' - || true)
 case "$program" in
   corvane_paint|lumimap|swatchPicker|hue_ramp) ;;
   *) echo "Unknown program '$program'. Programs that exist: ${built:-none yet}." >&2; exit 2 ;;

@@ -55,6 +55,7 @@ BOOL CCorvane_paintApp::InitInstance() {
     DWORD maximized = 1;
     const bool stored = RegReadDword(HKEY_CURRENT_USER, SettingsKey(), L"MaximizedFlag", &maximized) == ERROR_SUCCESS;
     m_pMainWnd->ShowWindow(stored && maximized == 0 ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED);
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) frame->KeepOnDesktop();
     m_pMainWnd->UpdateWindow();
 
     std::optional<CWaitCursor> wait;

@@ -28,8 +28,6 @@ constexpr DWORD kDefaultFileNewDpi = 150;
 
 const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
 
-// The program's main frame; null while the first document is being made.
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 std::optional<DWORD> ReadSetting(const wchar_t* name) {
     DWORD value = 0;
@@ -81,28 +79,18 @@ void CCorvane_paintDoc::DeleteContents() {
 }
 
 BOOL CCorvane_paintDoc::OnNewDocument() {
-    CMainFrame* frame = MainFrame();
-    if (!CDocument::OnNewDocument()) return FALSE;
-    if (!m_pPalette) {
-        m_pPalette = std::make_unique<CPalette>();
-        m_pPalette->CreatePalette(&m_basePalette);
-    }
-    if (!m_pShare) {
-        m_nSeenChangeCount = 0;
-        auto share = std::make_unique<CPaletteShare>();
-        if (share->Connect(1, 0) == 0) m_pShare = std::move(share);
-    }
-
-    LOGPALETTE palette{};
-    if (m_pShare && m_pShare->ReadPalette(&palette, &m_nSeenChangeCount, nullptr)) {
+    JoinExchange();
+    // The shared palette with the background colour when attached, else the grey ramp.
+    LOGPALETTE palette = m_basePalette;
+    DWORD seenChangeCount = m_nSeenChangeCount;
+    if (m_pShare && m_pShare->ReadPalette(&palette, &seenChangeCount, nullptr)) {
         const DWORD background = ReadSetting(L"background_color").value_or(0);
         palette.palPalEntry[0].peRed = static_cast<BYTE>(background);
         palette.palPalEntry[0].peGreen = static_cast<BYTE>(background >> 8);
         palette.palPalEntry[0].peBlue = static_cast<BYTE>(background >> 16);
-        SetDocPalette(&palette);
-        if (frame) frame->SetRibbonPalette(&palette);
+    } else {
+        palette = m_basePalette;
     }
-    GetDocPalette(&palette);
 
     const SIZE screen = ScreenMetrics::Current().ScreenSize();
     LONG width = screen.cx;
@@ -114,6 +102,7 @@ BOOL CCorvane_paintDoc::OnNewDocument() {
     const DWORD dpi = ReadSetting(L"FileNewDPI").value_or(kDefaultFileNewDpi);
     const LONG pelsPerMeter = PelsPerMeterFromDpi(static_cast<double>(dpi)).value_or(kDefaultPelsPerMeter);
 
+    // The new picture is made before the old one goes: a failure keeps the picture, its path and title.
     auto image = std::make_unique<CDib8Bit>();
     if (image->CreateDib(width, height, pelsPerMeter, pelsPerMeter, &palette) != 0) {
         AfxMessageBox(QStringLiteral("%1 could not make a new picture of %2 x %3 pixels.")
@@ -123,14 +112,35 @@ BOOL CCorvane_paintDoc::OnNewDocument() {
                       MB_ICONWARNING);
         return FALSE;
     }
+    if (!CDocument::OnNewDocument()) return FALSE;
+    m_nSeenChangeCount = seenChangeCount;
+    m_pPalette = std::make_unique<CPalette>();
+    m_pPalette->CreatePalette(&palette);
+    // The strip shows the document's palette from the start, also while the frame is being made.
+    if (CMainFrame* frame = Frame()) frame->SetRibbonPalette(&palette);
     m_pImage = std::move(image);
     ForgetPendingCorners();
     PrepareUndo(width, height);
     return TRUE;
 }
 
+void CCorvane_paintDoc::JoinExchange() {
+    if (m_pShare) return;
+    m_nSeenChangeCount = 0;
+    // Without the exchange the program works on its own palette until a File New tries again.
+    auto share = std::make_unique<CPaletteShare>();
+    if (share->Connect(1, 0) == 0) m_pShare = std::move(share);
+}
+
+CMainFrame* CCorvane_paintDoc::Frame() const {
+    for (CView* view : GetViews()) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(view->GetParentFrame())) return frame;
+    }
+    return nullptr;
+}
+
 BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = Frame();
     std::optional<CWaitCursor> wait(std::in_place);
     auto image = std::make_unique<CDib8Bit>();
     if (image->LoadImageFile(path) < 0 || !image->GetDrawInfo() || image->GetBitsPerPixel() != 8) {
@@ -161,6 +171,8 @@ BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
     PrepareUndo(size.cx, size.cy);
     wait.reset();
     RememberWorkFolder(SettingsKey(), path);
+    // A picture opened first (from the command line) joins the exchange too, without taking its palette.
+    JoinExchange();
     return TRUE;
 }
 
@@ -312,7 +324,7 @@ void CCorvane_paintDoc::BuildUndoRing(int width, int height) {
     auto ring = std::make_unique<CDibFifo>();
     SIZE size{width, height};
     if (ring->Init(kUndoCapacity, &CreateUndoImage, &size, &DeleteUndoImage) == 0) m_pUndo = std::move(ring);
-    if (CMainFrame* frame = MainFrame()) frame->RebuildFillPatterns();
+    if (CMainFrame* frame = Frame()) frame->RebuildFillPatterns();
 }
 
 void CCorvane_paintDoc::TakeSnapshot() {

@@ -169,8 +169,9 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     m_wndRibbonBar.EnableDocking(CBRS_ALIGN_ANY);
     m_wndRibbonBar.m_ribbon.m_pfnChanged = &CMainFrame::OnRibbonPaletteChanged;
     m_wndRibbonBar.m_ribbon.m_pChangedUser = this;
+    // The toolbar keeps the top row to itself, so that every one of its buttons shows at the
+    // default size; the ribbon bar and the undo bar share the row below it.
     DockControlBar(&m_wndRibbonBar);
-    DockBarBeside(this, &m_wndRibbonBar, &m_wndToolBar);
 
     if (!m_wndUndoBar.Create(this, CUndoRedoFifoBar::kTemplateId, CBRS_TOP | CBRS_GRIPPER,
                              CUndoRedoFifoBar::kTemplateId)) {
@@ -209,6 +210,20 @@ void CMainFrame::PlaceWindow() {
     RECT rect;
     CenterRectInWorkArea(MulDiv(work.right - work.left, 3, 4), MulDiv(work.bottom - work.top, 3, 4), &rect);
     MoveWindow(rect);
+}
+
+void CMainFrame::KeepOnDesktop() {
+    // The bars give the window a minimum size: a narrower stored placement near the right or
+    // bottom edge grew past it when shown, and goes back inside, towards the desktop's middle.
+    if (!GetWidget() || IsZoomed()) return;
+    const QRect placed = GetWidget()->geometry();
+    RECT desk;
+    GetDesktopRect(&desk);
+    const int left = std::max<int>(desk.left, std::min<int>(placed.left(), desk.right - placed.width()));
+    const int top = std::max<int>(desk.top, std::min<int>(placed.top(), desk.bottom - placed.height()));
+    if (left != placed.left() || top != placed.top()) {
+        MoveWindow({left, top, left + placed.width(), top + placed.height()});
+    }
 }
 
 void CMainFrame::StartPaletteTimer() {
@@ -441,6 +456,7 @@ void CMainFrame::ConfigureTool(ToolType tool) {
 void CMainFrame::OnImportPalette() {
     m_bImportPalette = !m_bImportPalette;
     CCorvane_paintDoc* document = GetPaintDocument();
+    if (m_bImportPalette && document && !document->m_pShare) TellNotAttached();
     if (!m_bImportPalette || !document || !document->m_pShare) return;
     // One behind the block's counter: the next tick imports at once.
     --document->m_nSeenChangeCount;
@@ -463,8 +479,20 @@ void CMainFrame::OnExportPalette() {
         if (document->m_pShare->WritePalette(&palette, &counter, 0, kMaxPaletteEntries)) {
             document->m_nSeenChangeCount = counter;
         }
+    } else if (document) {
+        TellNotAttached();
     }
     LaunchPaletteHolder();
+}
+
+void CMainFrame::TellNotAttached() {
+    // Once a run: the commands themselves go on as they do without the exchange.
+    if (m_bToldNotAttached) return;
+    m_bToldNotAttached = true;
+    AfxMessageBox(QStringLiteral("%1 could not join the palette shared with the other programs, so Import and "
+                                 "Export Palette do nothing until a File New joins it.")
+                      .arg(QString::fromWCharArray(GetShellConstants().title)),
+                  MB_ICONWARNING);
 }
 
 void CMainFrame::LaunchPaletteHolder() {

@@ -78,6 +78,8 @@ public:
     int GetRotationStep() const override { return m_nRotationStep; }
     QString GetPaneText(int pane) const override { return m_wndStatusBar.GetPaneText(pane); }
     void SetPaneText(int pane, const QString& text) override { m_wndStatusBar.SetPaneText(pane, text); }
+    // Once shown: a window that its bars made larger than its placement goes back inside the desktop.
+    void KeepOnDesktop();
     // Hands the palette to the colour ribbon and has it repainted.
     void SetRibbonPalette(const LOGPALETTE* palette);
     // Runs one palette tick for the block, as WM_PALETTE_TICK does.
@@ -128,6 +130,8 @@ private:
     void OnExportPalette();
     // Starts the palette holder; a failure is told to the user.
     void LaunchPaletteHolder();
+    // The document could not join the exchange: the user hears it once.
+    void TellNotAttached();
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
@@ -140,4 +144,6 @@ private:
     using CWnd::OnHScroll;  // the framework's own, which this one does not replace
     void OnHScroll(UINT code, UINT position, HWND bar);
     void OnSpinDeltaPos(NMHDR* header, LRESULT* result);
+
+    bool m_bToldNotAttached = false;
 };

@@ -1,6 +1,7 @@
 #include "paint/tools/NebulaDib.h"
 
 #include "lib/core/IntegerTables.h"
+#include "platform/mfc/WaitCursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,7 @@ int CNebulaDib::Radius() const {
 }
 
 int CNebulaDib::BuildStamp(int size, int colorPhaseAngle, int exploding, int zoomFactor, int extraParam) {
+    const CWaitCursor wait;
     const ZoomLimits range = ZoomRange();
     m_nColorPhaseAngle = colorPhaseAngle;
     m_bExploding = exploding;
@@ -140,6 +142,7 @@ void CNebulaDib::FadeAndShift(int fadePercent, int colorPhaseAngle) {
 void CNebulaDib::SetFade(int fadePercent, int colorPhaseAngle) {
     if (!m_pBaseStamp || PaletteEntries() == 0) return;
     const int fade = std::clamp(fadePercent, 0, kMaxFade);
+    const CWaitCursor wait;
     m_pBaseStamp->CopyBitsOut(m_pBits, 0, -1);
     FadeAndShift(fade, colorPhaseAngle);
     m_nColorPhaseAngle = colorPhaseAngle;

@@ -3,6 +3,7 @@
 #include "lib/image/PackedDib.h"
 
 #include "platform/mfc/DC.h"
+#include "platform/mfc/WaitCursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,7 @@ int CNovaDib::StartBuild(int size, bool refused, bool needsDocument, bool* draw)
 
 // Bands of equal |dx| x |dy| inside the disc, whose pixels have an integer root of d^2 up to r.
 int CNovaDib::BuildStamp(int size, int colorPhaseAngle, int exploding, int zoomFactor, int extraParam) {
+    const CWaitCursor wait;
     m_nExtraParam = extraParam;
     return BuildBands(
         size, colorPhaseAngle, exploding, std::clamp(zoomFactor, kMinZoom, kMaxZoom),

@@ -1,6 +1,7 @@
 #include "paint/tools/SquiggleDib.h"
 
 #include "paint/tools/PenStroke.h"
+#include "platform/mfc/WaitCursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@ BYTE CSquiggleDib::TransparentValue() const { return m_bEraser != 0 ? 128 : 0; }
 
 int CSquiggleDib::BuildPenStamp(int size, int colorPhaseAngle, int forward, int speed, int brushRadius,
                                 int straightLine, int solidColor, int eraser) {
+    const CWaitCursor wait;
     m_bStraightLine = straightLine;
     m_bSolidColor = solidColor;
     m_bEraser = eraser;

@@ -101,7 +101,7 @@ int CFileDialog::DoModal() {
             extension = PatternExtension(m_request.filters[static_cast<std::size_t>(index)].pattern);
         }
         if (extension.isEmpty()) extension = m_request.defaultExt;
-        if (!extension.isEmpty()) m_path += "." + extension.toStdString();
+        if (!extension.isEmpty()) m_path.replace_extension(extension.toStdString());
     }
     return IDOK;
 }

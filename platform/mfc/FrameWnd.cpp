@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QThread>
 
 #include <algorithm>
 
@@ -212,7 +213,10 @@ void CFrameWnd::OnDestroy() {
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        QCoreApplication::quit();
+        // Only the loop ends: Qt's quit() would ask every window to close, and the frame,
+        // still on the screen, would ask to save the picture a second time. Without a running
+        // loop there is nothing to end, and a request would end the next loop at once.
+        if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -26,8 +27,12 @@ void OnCloseSignal(int) {
     [[maybe_unused]] const ssize_t written = ::write(closeSignalPipe[1], &byte, 1);
 }
 
-void CloseMainWindowOnSignals(QObject* owner) {
-    if (::pipe(closeSignalPipe) != 0) return;
+}  // namespace
+
+void CloseMainWindowOnSignals() {
+    QCoreApplication* owner = QCoreApplication::instance();
+    // Close-on-exec: the programs this one starts do not inherit the pipe.
+    if (!owner || closeSignalPipe[0] != -1 || ::pipe2(closeSignalPipe, O_CLOEXEC) != 0) return;
     auto* notifier = new QSocketNotifier(closeSignalPipe[0], QSocketNotifier::Read, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
         char byte = 0;
@@ -35,12 +40,14 @@ void CloseMainWindowOnSignals(QObject* owner) {
         if (CWnd* main = AfxGetMainWnd()) {
             main->PostMessage(WM_CLOSE);
         } else {
-            QCoreApplication::quit();
+            QCoreApplication::exit(0);
         }
     });
     std::signal(SIGTERM, OnCloseSignal);
     std::signal(SIGINT, OnCloseSignal);
 }
+
+namespace {
 
 CWinApp* application = nullptr;
 
@@ -55,6 +62,10 @@ CWinApp::CWinApp(const QString& appName) : m_pszAppName(appName) {
     application = this;
     MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](UINT id) { OnOpenRecentFile(id); });
+    // The "Recent File" item stands for an empty list: there is nothing to choose.
+    MapUpdateCommandUI(ID_FILE_MRU_FILE1, [this](CCmdUI* ui) {
+        ui->Enable(m_pRecentFileList && m_pRecentFileList->GetCount() > 0 ? TRUE : FALSE);
+    });
     MapCommand(ID_APP_EXIT, [this] {
         if (m_pMainWnd) m_pMainWnd->PostMessage(WM_CLOSE);
     });
@@ -176,12 +187,15 @@ int AfxWinMain(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(app->m_pszAppName);
     app->m_arguments = QCoreApplication::arguments().mid(1);
-    CloseMainWindowOnSignals(&qtApplication);
-    if (app->InitInstance()) {
-        QApplication::exec();
-    } else {
-        app->m_nExitCode = 1;
-    }
+    CloseMainWindowOnSignals();
+    if (app->InitInstance()) return app->Run();
+    app->m_nExitCode = 1;
     app->CloseAllDocuments();
     return app->ExitInstance();
+}
+
+int CWinApp::Run() {
+    QApplication::exec();
+    CloseAllDocuments();
+    return ExitInstance();
 }

@@ -28,6 +28,9 @@ public:
     virtual BOOL InitInstance() { return TRUE; }
     // Stores the recent files; the program's exit code.
     virtual int ExitInstance();
+    // The message loop, until the main window has gone; then the frame and the document go
+    // and ExitInstance gives the exit code.
+    virtual int Run();
 
     // Settings go under HKEY_CURRENT_USER "Software\<key>\<application name>".
     void SetRegistryKey(const QString& key);
@@ -80,3 +83,6 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // The program: makes the Qt application, runs InitInstance, the message loop and ExitInstance.
 int AfxWinMain(int argc, char* argv[]);
+// From now on SIGTERM and SIGINT close the main window as the user would (the save prompt
+// included), or end the message loop when there is none. AfxWinMain does this; once is enough.
+void CloseMainWindowOnSignals();

@@ -10,17 +10,26 @@
 #include "paint/shell/MainFrame.h"
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/WelcomeDlg.h"
+#include "paint/tools/Nova.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/HtmlHelp.h"
+#include "platform/mfc/View.h"
 #include "platform/win/RegistryStore.h"
 
 #include "tests/support/FixedScreen.h"
+#include "tests/support/SendMouse.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -107,21 +116,138 @@ private slots:
         QCOMPARE(watcher.GetChangeCount(), before);
     }
 
-    void aFileOnTheCommandLineLeavesTheExchangeAlone() {
+    // File > Exit or the end of the session asks once, while every window is still there;
+    // Cancel keeps them all, the other answers end the program, which leaves the exchange.
+    void exitAsksOnceThenEndsOrStays_data() {
+        QTest::addColumn<bool>("signal");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Yes") << false << IDYES << true;
+        QTest::newRow("No") << false << IDNO << true;
+        QTest::newRow("Cancel") << false << IDCANCEL << false;
+        QTest::newRow("SIGTERM") << true << IDNO << true;
+    }
+    void exitAsksOnceThenEndsOrStays() {
+        QFETCH(bool, signal);
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        CloseMainWindowOnSignals();
+        ScriptedFileDialogs dialogs;
+        const std::filesystem::path saved = m_env->Root() / "saved.gif";
+        dialogs.answers.push_back({saved, 1});
         CPaletteShare watcher;
         QCOMPARE(watcher.Connect(1, 0), 0);
-        const DWORD before = watcher.GetChangeCount();
+
+        // Not the first run: no welcome waits for an answer.
+        QCOMPARE(RegWriteDword(HKEY_CURRENT_USER, kSettings, L"AlreadyRanOnceFlag", 1), 0);
+        CCorvane_paintApp app(kCorvanePaintConstants);
+        QVERIFY(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        frame->SendMessage(WM_COMMAND, ID_CONFIG_NOVA);
+        const QPointer<QWidget> nova = frame->GetToolWindow(TOOL_NOVA)->GetWidget();
+        Drag(frame->GetActiveView()->GetWidget(), {20, 20}, {{60, 40}});
+        QVERIFY(app.GetDocTemplate()->GetDocument()->IsModified());
+        QCOMPARE(watcher.GetClientCount(), std::optional<DWORD>(2));
+
+        // Each question notes which windows are still shown when it is asked.
+        class Questions : public ScriptedMessageBoxes {
+        public:
+            int Show(QWidget* owner, const QString& text, const QString& caption, UINT type) override {
+                windowsShown << (m_frame->IsWindowVisible() && m_nova && m_nova->isVisible());
+                return ScriptedMessageBoxes::Show(owner, text, caption, type);
+            }
+            CMainFrame* m_frame = nullptr;
+            QPointer<QWidget> m_nova;
+            QList<bool> windowsShown;
+        } questions;
+        questions.m_frame = frame;
+        questions.m_nova = nova;
+        questions.answers.push_back(answer);
+
+        bool stayed = false;
+        bool timedOut = false;
+        const QObject scope;
+        QTimer::singleShot(0, &scope, [&] {
+            if (signal) {
+                ::kill(::getpid(), SIGTERM);
+            } else {
+                frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+            }
+            QTimer::singleShot(300, &scope, [&] {
+                stayed = app.m_pMainWnd == frame && frame->IsWindowVisible() && nova && nova->isVisible() &&
+                         watcher.GetClientCount() == std::optional<DWORD>(2);
+                // The program that stayed is closed for good, so that the loop ends.
+                if (app.m_pMainWnd) {
+                    questions.answers.push_back(IDNO);
+                    frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+                }
+            });
+        });
+        // A loop that does not end fails the test instead of hanging it.
+        QTimer::singleShot(10000, &scope, [&] {
+            timedOut = true;
+            QCoreApplication::exit(2);
+        });
+        QCOMPARE(app.Run(), 0);
+
+        QVERIFY(!timedOut);
+        QCOMPARE(stayed, !ends);
+        QCOMPARE(questions.windowsShown, ends ? QList<bool>{true} : (QList<bool>{true, true}));
+        QCOMPARE(watcher.GetClientCount(), std::optional<DWORD>(1));
+        QCOMPARE(std::filesystem::exists(saved), answer == IDYES);
+    }
+
+    // Opened from the command line, the picture joins the exchange all the same: its palette
+    // goes to the other programs on Export.
+    void aPictureFromTheCommandLineExportsToTheExchange() {
+        ScriptedMessageBoxes boxes;
+        CPaletteShare watcher;
+        QCOMPARE(watcher.Connect(1, 0), 0);
         const std::filesystem::path picture = m_env->Root() / "start.gif";
         const LOGPALETTE grey = GreyRampPalette();
         QVERIFY(SavePaletteStripGif(picture, &grey));
 
         Program program({QString::fromStdString(picture.string())});
         QVERIFY(program.started);
-        QVERIFY(!program.Document()->m_pShare);
-        QCOMPARE(watcher.GetChangeCount(), before);
+        QVERIFY(program.Document()->m_pShare);
         QVERIFY(SameColour(program.DocumentPalette().palPalEntry[9], FruitPalette().palPalEntry[9]));
         QCOMPARE(program.Frame()->GetWindowText(), QStringLiteral("start.gif - Corvane Paint"));
         QCOMPARE(program.posted.back(), kWelcome);
+
+        program.Frame()->SendMessage(WM_COMMAND, ID_EXPORT_PALETTE);
+        LOGPALETTE shared{};
+        DWORD counter = 0;
+        QVERIFY(watcher.ReadPalette(&shared, &counter, nullptr));
+        const LOGPALETTE shown = program.DocumentPalette();
+        for (int i : {0, 9, 255}) QVERIFY(SameColour(shared.palPalEntry[i], shown.palPalEntry[i]));
+        QCOMPARE(program.Document()->m_nSeenChangeCount, counter);
+    }
+
+    // On a start after the first the strip shows the shared palette the picture uses, not grey.
+    void theStripShowsThePicturesPaletteFromTheStart() {
+        QCOMPARE(RegWriteDword(HKEY_CURRENT_USER, kSettings, L"AlreadyRanOnceFlag", 1), 0);
+        CPaletteShare watcher;
+        QCOMPARE(watcher.Connect(1, 0), 0);
+        const LOGPALETTE fruit = FruitPalette();
+        DWORD counter = 0;
+        QVERIFY(watcher.WritePalette(&fruit, &counter, 0, 256));
+
+        Program program;
+        const LOGPALETTE document = program.DocumentPalette();
+        const LOGPALETTE& strip = program.Frame()->m_wndRibbonBar.m_ribbon.GetLogPalette();
+        QVERIFY(SameColour(document.palPalEntry[9], fruit.palPalEntry[9]));
+        for (int i = 0; i < 256; ++i) QVERIFY2(SameColour(strip.palPalEntry[i], document.palPalEntry[i]), qPrintable(QString::number(i)));
+    }
+
+    void recentFileIsDisabledWhileTheListIsEmpty() {
+        Program program;
+        CCmdUI empty(ID_FILE_MRU_FILE1);
+        QVERIFY(program.Frame()->OnCmdMsg(ID_FILE_MRU_FILE1, &empty));
+        QVERIFY(!empty.IsEnabled());
+        program.app.AddToRecentFileList(m_strip);
+        CCmdUI listed(ID_FILE_MRU_FILE1);
+        QVERIFY(program.Frame()->OnCmdMsg(ID_FILE_MRU_FILE1, &listed));
+        QVERIFY(listed.IsEnabled());
     }
 
     void aFileThatDoesNotOpenEndsTheStart() {

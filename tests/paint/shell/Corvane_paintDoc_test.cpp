@@ -188,6 +188,26 @@ TEST_F(PaintDocument, FileNewSizeAndResolutionComeFromTheSettingsWithinBounds) {
     }
 }
 
+TEST_F(PaintDocument, AFailedNewOrOpenKeepsThePictureItsPathAndTitle) {
+    WithoutExchange();
+    const std::filesystem::path path = env.Root() / "kept.gif";
+    WriteIndexedGif(path, 256, 40, 30);
+    CCorvane_paintDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(path));
+    document.SetPathName(path, FALSE);
+    const CDib8Bit* picture = document.m_pImage.get();
+
+    GlobalBlock::FailAllocationAfterForTesting(0);
+    const BOOL made = document.OnNewDocument();
+    GlobalBlock::FailAllocationAfterForTesting(-1);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(document.OnOpenDocument(env.Root() / "missing.gif"));
+    EXPECT_EQ(document.m_pImage.get(), picture);
+    EXPECT_EQ(document.GetPathName(), path);
+    EXPECT_EQ(document.GetTitle(), QStringLiteral("kept.gif"));
+    EXPECT_TRUE(document.m_pPalette);
+}
+
 TEST_F(PaintDocument, APictureThatCannotBeMadeIsReportedAndNotASuccess) {
     WithoutExchange();
     CCorvane_paintDoc document;

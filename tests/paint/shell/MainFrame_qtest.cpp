@@ -12,6 +12,7 @@
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/SliderCtrl.h"
 
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -260,8 +262,7 @@ private slots:
     }
 
     void thePlacementIsKeptInsideTheDesktop() {
-        // The desktop is the work area of the one screen: 1920 x 1040. The top row of bars keeps
-        // the window at least about 970 pixels wide.
+        // The desktop is the work area of the one screen: 1920 x 1040.
         const RECT fallback{240, 130, 1680, 910};
         const struct {
             std::optional<RECT> stored;
@@ -293,6 +294,39 @@ private slots:
             QCOMPARE(Setting(L"height"), std::optional<DWORD>(expected.bottom - expected.top));
             QCOMPARE(Setting(L"MaximizedFlag"), std::optional<DWORD>(0));
         }
+    }
+
+    // At the default size every command of the toolbar shows, none folded behind the extension
+    // button; a stored placement narrower than the bars allow opens inside the desktop, and so
+    // is kept for the next start.
+    void theBarsFitTheDefaultSizeAndANarrowPlacementStaysOnTheDesktop() {
+        {
+            Program program;
+            QWidget* window = program.Frame()->GetWidget();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->width(), 1440);
+            const CToolBar& toolBar = program.Frame()->m_wndToolBar;
+            for (int i = 0; i < toolBar.GetCount(); ++i) {
+                if (const UINT id = toolBar.GetItemID(i)) {
+                    QVERIFY2(toolBar.GetButton(id)->isVisible(), qPrintable(QString::number(id)));
+                }
+            }
+        }
+        TempEnvironment fresh;
+        init();
+        Store(L"left", 1700);
+        Store(L"top", 100);
+        Store(L"width", 200);
+        Store(L"height", 150);
+        int left = 0;
+        {
+            Program program;
+            const QRect geometry = program.Frame()->GetWidget()->geometry();
+            QCOMPARE(geometry.right(), 1919);
+            QVERIFY(geometry.width() > 200);
+            left = geometry.left();
+        }
+        QCOMPARE(Setting(L"left"), std::optional<DWORD>(left));
     }
 
     void theToolbarFollowsTheScreensDotsPerInch() {
@@ -546,6 +580,22 @@ private slots:
         program.Frame()->SendMessage(WM_COMMAND, ID_LAUNCH_SWATCH_PICKER);
         QCOMPARE(m_boxes.shown.size(), std::size_t{1});
         QVERIFY(m_boxes.shown[0].text.startsWith(QStringLiteral("Swatch Picker could not be started")));
+    }
+
+    void withoutTheExchangeImportAndExportSayItOnce() {
+        // A runtime folder that cannot be made: nothing attaches.
+        WriteFixtureFile(m_env->Root() / "not-a-folder", "x");
+        m_env->Set("QUILLON_RUNTIME_DIR", (m_env->Root() / "not-a-folder" / "Quillon").string());
+        Program program;
+        QVERIFY(!program.Document()->m_pShare);
+        m_boxes.shown.clear();
+        for (UINT id : {ID_EXPORT_PALETTE, ID_IMPORT_PALETTE, ID_IMPORT_PALETTE, ID_IMPORT_PALETTE, ID_EXPORT_PALETTE}) {
+            program.Frame()->SendMessage(WM_COMMAND, id);
+        }
+        const auto told = std::count_if(m_boxes.shown.begin(), m_boxes.shown.end(), [](const ShownMessage& shown) {
+            return shown.text.contains(QStringLiteral("could not join"));
+        });
+        QCOMPARE(told, 1);
     }
 
     void copyPutsThePictureWithThePaletteShown() {
