@@ -6,6 +6,8 @@
 
 HelpBrowser::HelpBrowser(const HelpCollection& collection, QWidget* parent)
     : QTextBrowser(parent), m_collection(collection) {
+    // The manual's style sheet, for every page whether it links it or not.
+    document()->setDefaultStyleSheet(QString::fromUtf8(collection.FileData(collection.Page(QStringLiteral("manual.css")))));
     // Pages of the collection open here; any other address is the desktop's to open.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {

@@ -73,7 +73,12 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpCollection> collection)
             });
     connect(engine.searchEngine()->resultWidget(), &QHelpSearchResultWidget::requestShowLink, m_pBrowser,
             [this](const QUrl& link) { m_pBrowser->setSource(link); });
-    connect(m_pBrowser, &QTextBrowser::sourceChanged, this, [this, &engine](const QUrl& page) {
+    connect(engine.contentModel(), &QHelpContentModel::contentsCreated, this, [this, &engine] {
+        engine.contentWidget()->expandToDepth(0);
+        const QModelIndex item = engine.contentWidget()->indexOf(m_pBrowser->source());
+        if (item.isValid()) engine.contentWidget()->setCurrentIndex(item);
+    });
+    connect(m_pBrowser, &QTextBrowser::sourceChanged, this, [&engine](const QUrl& page) {
         const QModelIndex item = engine.contentWidget()->indexOf(page);
         if (item.isValid()) engine.contentWidget()->setCurrentIndex(item);
     });
