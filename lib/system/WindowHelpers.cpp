@@ -29,8 +29,23 @@ RECT DesktopRect(const ScreenMetrics& metrics) {
     return desktop;
 }
 
+void MoveRectIntoRect(const RECT& area, RECT* rect) {
+    const auto shift = [rect](LONG dx, LONG dy) {
+        rect->left += dx;
+        rect->right += dx;
+        rect->top += dy;
+        rect->bottom += dy;
+    };
+    if (rect->left < area.left) shift(area.left - rect->left, 0);
+    if (rect->right > area.right) shift(area.right - rect->right, 0);
+    if (rect->top < area.top) shift(0, area.top - rect->top);
+    if (rect->bottom > area.bottom) shift(0, area.bottom - rect->bottom);
+}
+
 void CenterRectInWorkArea(int width, int height, RECT* out) {
     *out = CenterRectInRect(ScreenMetrics::Current().WorkArea(), width, height);
 }
 
 void GetDesktopRect(RECT* out) { *out = DesktopRect(ScreenMetrics::Current()); }
+
+void MoveRectOntoScreen(RECT* rect) { MoveRectIntoRect(DesktopRect(ScreenMetrics::Current()), rect); }

@@ -12,10 +12,12 @@ HCURSOR LoadStandardCursor(int id) {
     static const auto* arrow = new QCursor(Qt::ArrowCursor);
     static const auto* sizeWE = new QCursor(Qt::SizeHorCursor);
     static const auto* sizeNS = new QCursor(Qt::SizeVerCursor);
+    static const auto* sizeAll = new QCursor(Qt::SizeAllCursor);
     switch (id) {
     case IDC_ARROW: return arrow;
     case IDC_SIZEWE: return sizeWE;
     case IDC_SIZENS: return sizeNS;
+    case IDC_SIZEALL: return sizeAll;
     default: return nullptr;
     }
 }

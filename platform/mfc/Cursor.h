@@ -11,6 +11,7 @@ using HCURSOR = const QCursor*;
 inline constexpr int IDC_ARROW = 32512;
 inline constexpr int IDC_SIZEWE = 32644;
 inline constexpr int IDC_SIZENS = 32645;
+inline constexpr int IDC_SIZEALL = 32646;
 
 // The pointer's position in screen coordinates.
 void GetCursorPos(POINT* point);

@@ -1,10 +1,14 @@
 #include "platform/mfc/Dialog.h"
 
 #include "platform/mfc/AppHelp.h"
+#include "platform/mfc/MenuBar.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/mfc/WndBridge.h"
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
 
 namespace {
 
@@ -21,17 +25,46 @@ public:
         if (m_pDialog->GetWidget() == this) m_pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
     }
 
+    // The menu bar sits above the client area, across the whole width.
+    void SetMenuBar(QMenuBar* bar) {
+        m_pMenuBar = bar;
+        const int height = bar->sizeHint().height();
+        bar->setGeometry(0, 0, width(), height);
+        setContentsMargins(0, height, 0, 0);
+        resize(width(), height + this->height());
+    }
+
 protected:
+    bool event(QEvent* event) override {
+        const bool handled = WndBridge<QDialog>::event(event);
+        if (event->type() == QEvent::Resize && m_pMenuBar) m_pMenuBar->setGeometry(0, 0, width(), m_pMenuBar->height());
+        return handled;
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
             RunAppHelp();
+            return;
+        }
+        // Enter without a default button is OK, as in every dialog of the platform.
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && event->modifiers() == Qt::NoModifier && !HasDefaultButton()) {
+            m_pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
             return;
         }
         QDialog::keyPressEvent(event);
     }
 
 private:
+    bool HasDefaultButton() const {
+        for (const QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->isDefault() || (button->autoDefault() && button->hasFocus())) return true;
+        }
+        return false;
+    }
+
     CDialog* m_pDialog;
+    QMenuBar* m_pMenuBar = nullptr;
 };
 
 }  // namespace
@@ -54,7 +87,14 @@ INT_PTR CDialog::DoModal() {
     if (!CWnd::Create({}, dialog->caption, dialog->style & ~(WS_CHILD | WS_VISIBLE), size, m_pParentWnd, 0)) {
         return -1;
     }
-    auto* widget = static_cast<QDialog*>(GetWidget());
+    auto* widget = static_cast<DialogWidget*>(GetWidget());
+    if (dialog->menu != 0) {
+        if (const std::optional<MenuTemplate> menu = ResourceLoader::LoadMenu(dialog->menu)) {
+            auto* bar = new QMenuBar(widget);
+            FillMenuBar(bar, *menu, this);
+            widget->SetMenuBar(bar);
+        }
+    }
     if (!m_controls.Create(this, *dialog)) {
         DestroyWindow();
         return -1;
@@ -72,6 +112,12 @@ void CDialog::EndDialog(int result) {
     m_nModalResult = result;
     m_bEnded = true;
     if (auto* widget = static_cast<QDialog*>(GetWidget())) widget->done(result);
+}
+
+BOOL CDialog::OnCmdMsg(UINT id, CCmdUI* ui) {
+    if (CWnd::OnCmdMsg(id, ui)) return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, ui);
 }
 
 QWidget* CDialog::CreateWidget(QWidget* parent) { return new DialogWidget(this, parent); }

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Document.h"
+#include "platform/mfc/MenuBar.h"
 #include "platform/mfc/ResourceLoader.h"
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
@@ -111,16 +112,7 @@ void CFrameWnd::SendCommandIfEnabled(UINT id) {
     if (OnCmdMsg(id, &ui) && ui.IsEnabled()) SendMessage(WM_COMMAND, id);
 }
 
-void CFrameWnd::UpdateMenu(QMenu* menu) {
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || !action->isVisible()) continue;
-        CCmdUI ui(action->data().toUInt());
-        const bool handled = OnCmdMsg(ui.m_nID, &ui) != FALSE;
-        action->setEnabled(handled && ui.IsEnabled());
-        action->setCheckable(ui.GetCheck() != 0);
-        action->setChecked(ui.GetCheck() != 0);
-    }
-}
+void CFrameWnd::UpdateMenu(QMenu* menu) { UpdateMenuItems(menu, this); }
 
 void CFrameWnd::ShowRecentFiles(QMenu* menu, QAction* placeholder) {
     for (QAction* action : m_recentFileActions) delete action;

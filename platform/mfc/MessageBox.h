@@ -33,6 +33,10 @@ public:
 
 // The program's title as caption, its main window (when there is one) as owner.
 int AfxMessageBox(const QString& text, UINT type = MB_OK);
+// A box with its own caption and owner (null: none).
+inline int MessageBoxW(QWidget* owner, const QString& text, const QString& caption, UINT type) {
+    return MessageBoxService::Current().Show(owner, text, caption, type);
+}
 
 // The beep that tells the user a field needs input; TRUE.
 BOOL MessageBeep(UINT type);

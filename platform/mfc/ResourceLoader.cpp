@@ -106,6 +106,29 @@ QJsonObject LoadTableEntry(const char* table, const char* what, UINT id) {
     return {};
 }
 
+// The items of a drop-down menu, and of the menus that open from it; false when an item
+// is neither a separator, nor a menu of its own, nor a command.
+bool ParseMenuItems(const QJsonArray& values, UINT menuId, const QString& menuText,
+                    std::vector<MenuItemTemplate>* items) {
+    for (const QJsonValue& itemValue : values) {
+        const QJsonObject object = itemValue.toObject();
+        MenuItemTemplate menuItem;
+        menuItem.text = object.value(QStringLiteral("text")).toString();
+        if (object.contains(QStringLiteral("items"))) {
+            if (!ParseMenuItems(object.value(QStringLiteral("items")).toArray(), menuId, menuItem.text,
+                                &menuItem.items)) {
+                return false;
+            }
+        } else if (!object.contains(QStringLiteral("separator")) &&
+                   (!ParseId(object.value(QStringLiteral("id")), &menuItem.id) || menuItem.id == 0)) {
+            qWarning("Menu %u: an item of \"%s\" has no command id", menuId, qPrintable(menuText));
+            return false;
+        }
+        items->push_back(menuItem);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<MenuTemplate> ResourceLoader::LoadMenu(UINT id) {
@@ -115,16 +138,8 @@ std::optional<MenuTemplate> ResourceLoader::LoadMenu(UINT id) {
     for (const QJsonValue& popupValue : entry.value(QStringLiteral("popups")).toArray()) {
         const QJsonObject popup = popupValue.toObject();
         MenuPopupTemplate item{popup.value(QStringLiteral("text")).toString(), {}};
-        for (const QJsonValue& itemValue : popup.value(QStringLiteral("items")).toArray()) {
-            const QJsonObject object = itemValue.toObject();
-            MenuItemTemplate menuItem;
-            if (!object.contains(QStringLiteral("separator")) &&
-                (!ParseId(object.value(QStringLiteral("id")), &menuItem.id) || menuItem.id == 0)) {
-                qWarning("Menu %u: an item of \"%s\" has no command id", id, qPrintable(item.text));
-                return std::nullopt;
-            }
-            menuItem.text = object.value(QStringLiteral("text")).toString();
-            item.items.push_back(menuItem);
+        if (!ParseMenuItems(popup.value(QStringLiteral("items")).toArray(), id, item.text, &item.items)) {
+            return std::nullopt;
         }
         menu.popups.push_back(item);
     }
@@ -213,6 +228,10 @@ std::optional<DialogTemplate> ResourceLoader::ParseDialog(const QByteArray& tabl
         dialog.fontName = font.at(0).toString();
         dialog.fontSize = font.at(1).toInt();
         dialog.caption = object.value(QStringLiteral("caption")).toString();
+        if (object.contains(QStringLiteral("menu")) && !ParseId(object.value(QStringLiteral("menu")), &dialog.menu)) {
+            *error = QStringLiteral("the menu has no id from 0 to 65535");
+            return std::nullopt;
+        }
         for (const QJsonValue& controlValue : object.value(QStringLiteral("controls")).toArray()) {
             const QJsonObject control = controlValue.toObject();
             DialogControlTemplate item;

@@ -25,13 +25,16 @@ struct DialogTemplate {
     QString fontName;
     int fontSize = 0;
     QString caption;
+    UINT menu = 0;  // the menu bar's id in "menus.json"; 0 for none
     std::vector<DialogControlTemplate> controls;
 };
 
-// A menu bar: its drop-down menus, each with its items; an item of id 0 is a separator.
+// A menu bar: its drop-down menus, each with its items; an item of id 0 is a separator,
+// unless it has items of its own: then it opens a menu of them.
 struct MenuItemTemplate {
     UINT id = 0;
     QString text;  // "&New\tCtrl+N": the mnemonic and, after a tab, the key shown
+    std::vector<MenuItemTemplate> items;
 };
 
 struct MenuPopupTemplate {

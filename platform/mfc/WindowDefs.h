@@ -152,6 +152,7 @@ inline constexpr UINT SB_RIGHT = 7;
 inline constexpr UINT SB_ENDSCROLL = 8;
 
 inline constexpr UINT HTCLIENT = 1;
+inline constexpr UINT HTCAPTION = 2;
 inline constexpr UINT SIZE_RESTORED = 0;
 
 // Gesture configuration: the gesture ids, what each entry wants and blocks, and the flags of a
@@ -187,6 +188,12 @@ inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
+
+// SetWindowPos: what stays as it is.
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+// Extended window styles.
+inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
 // Message box buttons and icons, and the answers of message boxes beside IDOK and IDCANCEL.
 inline constexpr UINT MB_OK = 0x00;

@@ -8,8 +8,10 @@
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/WndBridge.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -139,8 +141,41 @@ void CWnd::ClientToScreen(POINT* point) const {
 void CWnd::MoveWindow(const RECT& rect, BOOL repaint) {
     QWidget* widget = GetWidget();
     if (!widget) return;
-    widget->setGeometry(ToQRect(rect).translated(ParentClientOrigin()));
+    const QRect geometry = ToQRect(rect).translated(ParentClientOrigin());
+    if (widget->isWindow() && widget->minimumSize() == widget->maximumSize()) widget->setFixedSize(geometry.size());
+    widget->setGeometry(geometry);
     if (repaint) Invalidate(TRUE);
+}
+
+const CWnd CWnd::wndTopMost{};
+const CWnd CWnd::wndNoTopMost{};
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    QWidget* widget = GetWidget();
+    if (!widget) return FALSE;
+    if ((flags & SWP_NOMOVE) == 0 || (flags & SWP_NOSIZE) == 0) {
+        const QRect now = widget->geometry().translated(-ParentClientOrigin());
+        const QPoint place = (flags & SWP_NOMOVE) != 0 ? now.topLeft() : QPoint(x, y);
+        const QSize size = (flags & SWP_NOSIZE) != 0 ? now.size() : QSize(cx, cy);
+        MoveWindow({place.x(), place.y(), place.x() + size.width(), place.y() + size.height()});
+    }
+    if (widget->isWindow() && (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost)) {
+        Qt::WindowFlags windowFlags = widget->windowFlags();
+        windowFlags.setFlag(Qt::WindowStaysOnTopHint, insertAfter == &wndTopMost);
+        if (widget->isVisible() && widget->windowHandle()) {
+            // New flags would hide a shown window (and end a modal dialog's loop): the widget
+            // only records them, and the window system is told directly.
+            widget->overrideWindowFlags(windowFlags);
+            widget->windowHandle()->setFlags(windowFlags);
+        } else {
+            widget->setWindowFlags(windowFlags);
+        }
+    }
+    return TRUE;
+}
+
+DWORD CWnd::GetExStyle() const {
+    return GetWidget() && GetWidget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? WS_EX_TOPMOST : 0;
 }
 
 BOOL CWnd::ShowWindow(int command) {
@@ -169,7 +204,12 @@ void CWnd::SetFocus() {
     if (QWidget* widget = GetWidget()) widget->setFocus(Qt::OtherFocusReason);
 }
 
-BOOL CWnd::IsWindowEnabled() const { return GetWidget() && GetWidget()->isEnabled() ? TRUE : FALSE; }
+BOOL CWnd::IsWindowEnabled() const {
+    const QWidget* widget = GetWidget();
+    if (!widget || !widget->isEnabled()) return FALSE;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return widget->isWindow() && modal && modal != widget ? FALSE : TRUE;
+}
 
 BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible() ? TRUE : FALSE; }
 
@@ -346,4 +386,18 @@ LRESULT CWnd::NotifyParent(UINT code, NMHDR* header) {
     header->idFrom = m_nId;
     header->code = code;
     return m_pParent->SendMessage(WM_NOTIFY, m_nId, reinterpret_cast<LPARAM>(header));
+}
+
+HWND GetLastActivePopup(HWND window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != window ? const_cast<QWidget*>(modal) : window;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+    auto* widget = qobject_cast<QWidget*>(window);
+    if (!widget || !widget->isWindow()) return FALSE;
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    return TRUE;
 }

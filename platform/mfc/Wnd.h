@@ -60,12 +60,23 @@ public:
     void ScreenToClient(POINT* point) const;
     void ClientToScreen(POINT* point) const;
     // The rectangle is in the parent's client coordinates (screen coordinates for a top-level window).
+    // A top-level window of fixed size takes the new size as its fixed one.
     void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    // Places and sizes the window as MoveWindow does, unless SWP_NOMOVE or SWP_NOSIZE keeps
+    // either; a top-level window is then kept above every other window (&wndTopMost) or no
+    // longer (&wndNoTopMost). Other z-order positions are not kept.
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
+    // WS_EX_TOPMOST while the window is kept above the others.
+    DWORD GetExStyle() const;
     // SW_HIDE, SW_SHOW, SW_SHOWNORMAL (a window also leaves the maximized state), SW_SHOWMAXIMIZED.
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
     // Returns whether the window was disabled before.
     BOOL EnableWindow(BOOL enable = TRUE);
+    // A top-level window also counts as disabled while a modal window other than itself is
+    // open, as the owner of a modal window is disabled on the original.
     BOOL IsWindowEnabled() const;
     // Gives the window the keyboard focus (within its top-level window while that is inactive).
     void SetFocus();
@@ -192,3 +203,8 @@ private:
     std::map<std::pair<UINT, UINT>, NotifyHandler> m_notifyHandlers;
     std::map<std::pair<WORD, UINT>, std::function<void()>> m_controlHandlers;
 };
+
+// The window itself, or the modal window open over the program, which has the input instead.
+HWND GetLastActivePopup(HWND window);
+// Brings the window to the front and gives it the input, as far as the desktop allows.
+BOOL SetForegroundWindow(HWND window);

@@ -12,20 +12,22 @@
 
 namespace {
 
-int Refuse(const std::filesystem::path& path, const std::string& reason) {
-    OutputDebugString("Runtime folder: refused " + path.string() + ": " + reason);
+int Refuse(const std::filesystem::path& path, const std::string& reason, std::string* reasonOut) {
+    const std::string text = path.string() + ": " + reason;
+    OutputDebugString("Runtime folder: refused " + text);
+    if (reasonOut) *reasonOut = text;
     return -1;
 }
 
 // Opens the folder itself, so that the file is then found relative to what was checked.
-int OpenRuntimeFolder() {
+int OpenRuntimeFolder(std::string* reasonOut) {
     const std::filesystem::path folder = GetRuntimeFolderPath();
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Refuse(folder, std::strerror(errno));
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Refuse(folder, std::strerror(errno), reasonOut);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         struct stat link {};
         const bool symlink = lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-        return Refuse(folder, symlink ? "a symbolic link" : std::strerror(errno));
+        return Refuse(folder, symlink ? "a symbolic link" : std::strerror(errno), reasonOut);
     }
     struct stat info {};
     const char* problem = nullptr;
@@ -38,7 +40,7 @@ int OpenRuntimeFolder() {
     }
     if (!problem) return fd;
     close(fd);
-    return Refuse(folder, problem);
+    return Refuse(folder, problem, reasonOut);
 }
 
 }  // namespace
@@ -51,18 +53,18 @@ std::filesystem::path GetRuntimeFolderPath() {
     return "/tmp/Quillon-" + std::to_string(geteuid());
 }
 
-int OpenRuntimeFile(const std::string& name, int flags) {
+int OpenRuntimeFile(const std::string& name, int flags, std::string* reason) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
-        return Refuse(name, "not a plain file name");
+        return Refuse(name, "not a plain file name", reason);
     }
-    const int folder = OpenRuntimeFolder();
+    const int folder = OpenRuntimeFolder(reason);
     if (folder < 0) return -1;
     const int fd = openat(folder, name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
     close(folder);
     const std::filesystem::path path = GetRuntimeFolderPath() / name;
-    if (fd < 0) return Refuse(path, std::strerror(errno));
+    if (fd < 0) return Refuse(path, std::strerror(errno), reason);
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()) return fd;
     close(fd);
-    return Refuse(path, "not a regular file of this user");
+    return Refuse(path, "not a regular file of this user", reason);
 }

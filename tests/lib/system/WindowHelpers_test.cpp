@@ -84,3 +84,23 @@ TEST(WindowHelpers, DesktopIsTheWorkAreaOfASingleScreenElseTheVirtualScreen) {
     GetDesktopRect(&out);
     EXPECT_EQ(out, two.virtualScreen);
 }
+
+TEST(WindowHelpers, MoveRectIntoRect) {
+    const RECT area{0, 30, 1920, 1050};
+    struct Case {
+        RECT rect;
+        RECT moved;
+    };
+    const Case cases[] = {
+        {{100, 100, 200, 400}, {100, 100, 200, 400}},       // inside: stays
+        {{-50, 0, 50, 300}, {0, 30, 100, 330}},             // off the left and the top
+        {{1900, 1000, 2000, 1100}, {1820, 950, 1920, 1050}},  // off the right and the bottom
+        {{-5000, -5000, -4900, -4700}, {0, 30, 100, 330}},  // off every screen
+        {{10, 10, 2010, 1110}, {-80, -50, 1920, 1050}},     // larger: ends on the right and bottom
+    };
+    for (const Case& c : cases) {
+        RECT rect = c.rect;
+        MoveRectIntoRect(area, &rect);
+        EXPECT_EQ(rect, c.moved) << c.rect;
+    }
+}

@@ -1,0 +1,148 @@
+// Palettes out of real picture files that the test writes.
+#include "holder/HolderImageFiles.h"
+#include "holder/PaletteFile.h"
+
+#include "lib/image/ImageFiles.h"
+#include "platform/codec/GifFile.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Entry i = (i, 255 - i, 3 i): each entry tells where it came from.
+PALETTEENTRY Marked(int i) {
+    return {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(3 * i), PC_RESERVED};
+}
+
+bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue && a.peFlags == b.peFlags;
+}
+
+class PaletteFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path Path(const char* name) const { return std::filesystem::path(m_dir.path().toStdString()) / name; }
+
+    // A colour picture whose bottom row holds the marked colours and whose other rows are white.
+    std::filesystem::path ColourPicture(const char* name, int width, int height, QImage::Format format) const {
+        QImage image(width, height, format);
+        image.fill(Qt::white);
+        for (int x = 0; x < width; ++x) {
+            const PALETTEENTRY c = Marked(x % 256);
+            image.setPixel(x, height - 1, qRgba(c.peRed, c.peGreen, c.peBlue, 255));
+        }
+        const std::filesystem::path path = Path(name);
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
+        return path;
+    }
+
+    std::filesystem::path Gif(const char* name, int colours) const {
+        IndexedPicture picture{8, 4, {}, std::vector<std::uint8_t>(32, 1)};
+        for (int i = 0; i < colours; ++i) {
+            const PALETTEENTRY c = Marked(i);
+            picture.palette.push_back({c.peRed, c.peGreen, c.peBlue});
+        }
+        const std::filesystem::path path = Path(name);
+        EXPECT_TRUE(WriteGif(path, picture));
+        return path;
+    }
+
+    // A 4-bit BMP of 2 x 1 pixels with a 16-colour table, written byte by byte.
+    std::filesystem::path FourBitBmp() const {
+        std::vector<unsigned char> bytes = {'B', 'M', 122, 0, 0, 0, 0, 0, 0, 0, 118, 0, 0, 0,   // file header
+                                            40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 4, 0,    // info header
+                                            0, 0, 0, 0, 4, 0, 0, 0, 0x12, 0x17, 0, 0, 0x12, 0x17, 0, 0,
+                                            16, 0, 0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 16; ++i) bytes.insert(bytes.end(), {static_cast<unsigned char>(i * 16), 0, 0, 0});
+        bytes.insert(bytes.end(), {0x12, 0, 0, 0});
+        const std::filesystem::path path = Path("four.bmp");
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PaletteFileTest, PalettesOfPictureFiles) {
+    LOGPALETTE strip{kPaletteVersion, kMaxPaletteEntries, {}};
+    for (int i = 0; i < kMaxPaletteEntries; ++i) strip.palPalEntry[i] = Marked(i);
+    ASSERT_TRUE(SavePaletteStripGif(Path("strip.gif"), &strip));
+    QImage mono(10, 2, QImage::Format_Mono);
+    mono.fill(0);
+    ASSERT_TRUE(mono.save(QString::fromStdString(Path("one.bmp").string())));
+
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        int colours;  // read from the file; -1 when refused
+    };
+    const Case cases[] = {
+        {"strip GIF", Path("strip.gif"), 256},
+        {"16-colour GIF", Gif("sixteen.gif", 16), 16},
+        {"24-bit 300 x 60", ColourPicture("wide.png", 300, 60, QImage::Format_RGB888), 256},
+        {"24-bit 100 x 20", ColourPicture("short.bmp", 100, 20, QImage::Format_RGB888), 100},
+        {"24-bit 320 x 60, ratio 5.33", ColourPicture("ratio.png", 320, 60, QImage::Format_RGB888), 256},
+        {"32-bit 50 x 10", ColourPicture("alpha.png", 50, 10, QImage::Format_ARGB32), 50},
+        {"24-bit 299 x 60, ratio 4.98", ColourPicture("narrow.png", 299, 60, QImage::Format_RGB888), -1},
+        {"24-bit 60 x 300", ColourPicture("tall.png", 60, 300, QImage::Format_RGB888), -1},
+        {"grey 100 x 20", ColourPicture("grey.png", 100, 20, QImage::Format_Grayscale8), -1},
+        {"1-bit", Path("one.bmp"), -1},
+        {"4-bit", FourBitBmp(), -1},
+        {"missing", Path("missing.gif"), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LOGPALETTE palette{kPaletteVersion, 7, {}};
+        const bool read = ReadPaletteFile(c.file, &palette);
+        ASSERT_EQ(read, c.colours >= 0);
+        if (!read) {
+            EXPECT_EQ(palette.palNumEntries, 7);
+            continue;
+        }
+        EXPECT_EQ(palette.palVersion, kPaletteVersion);
+        ASSERT_EQ(palette.palNumEntries, kMaxPaletteEntries);
+        for (int i = 0; i < kMaxPaletteEntries; ++i) {
+            const PALETTEENTRY expected = i < c.colours ? Marked(i) : PALETTEENTRY{0, 0, 0, PC_RESERVED};
+            ASSERT_TRUE(SameColour(palette.palPalEntry[i], expected)) << "entry " << i;
+        }
+    }
+}
+
+TEST_F(PaletteFileTest, EachReaderTellsWhatItRefuses) {
+    const std::filesystem::path colour = ColourPicture("colour.png", 10, 2, QImage::Format_RGB888);
+    const std::filesystem::path indexed = Gif("indexed.gif", 4);
+    const std::filesystem::path fourBit = FourBitBmp();
+    CDib8Bit image8;
+    EXPECT_EQ(LoadIndexedImageFile(&image8, colour), kNotIndexed8);
+    CDib8Bit fourBit8;
+    EXPECT_EQ(LoadIndexedImageFile(&fourBit8, fourBit), kNotIndexed8);
+    CDib8Bit missing8;
+    EXPECT_EQ(LoadIndexedImageFile(&missing8, Path("missing.gif")), -1);
+    CDib24Bit fourBit24;
+    EXPECT_EQ(LoadColorImageFile(&fourBit24, fourBit), -1);
+    CDib24Bit indexed24;
+    EXPECT_EQ(LoadColorImageFile(&indexed24, indexed), -1);
+
+    // A picture is read upright, at the default resolution, into an empty image only.
+    CDib24Bit loaded;
+    ASSERT_EQ(LoadColorImageFile(&loaded, colour), 0);
+    EXPECT_EQ(loaded.GetXPelsPerMeter(), 5906);
+    const BYTE* bottom = loaded.GetPixelAddress(3, 0);
+    EXPECT_EQ(bottom[2], Marked(3).peRed);
+    EXPECT_EQ(bottom[0], Marked(3).peBlue);
+    EXPECT_EQ(*loaded.GetPixelAddress(3, 1), 255);
+    EXPECT_EQ(LoadColorImageFile(&loaded, colour), -1);
+    CDib8Bit gif;
+    ASSERT_EQ(LoadIndexedImageFile(&gif, indexed), 0);
+    EXPECT_EQ(*gif.GetPixelAddress(0, 0), 1);
+    EXPECT_EQ(LoadIndexedImageFile(&gif, indexed), -1);
+}
+
+}  // namespace
