@@ -6,9 +6,8 @@
 #include "paint/shell/ShellHelp.h"
 #include "paint/tools/Nova.h"
 #include "paint/tools/NovaSideBar.h"
-#include "platform/mfc/HelpWindow.h"
-#include "platform/mfc/QtHelpViewer.h"
 #include "tests/paint/shell/PaintProgram.h"
+#include "tests/support/InstalledHelpViewer.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QApplication>
@@ -18,20 +17,6 @@
 namespace {
 
 const QString kPaintManual = QStringLiteral(QUILLON_STAGE_SHARE "/help/corvane_paint.qhc");
-
-// The viewer that the program's help requests reach, for the object's life.
-class InstalledViewer : public QtHelpViewer {
-public:
-    InstalledViewer() { HelpViewer::Replace(this); }
-    ~InstalledViewer() override { HelpViewer::Replace(nullptr); }
-    InstalledViewer(const InstalledViewer&) = delete;
-    InstalledViewer& operator=(const InstalledViewer&) = delete;
-
-    QString Shown() const {
-        const HelpWindow* window = Window(kPaintManual);
-        return window && window->isVisible() ? window->CurrentPage().fileName() : QString();
-    }
-};
 
 void ClickHelpOfTheModalDialog() {
     QWidget* dialog = QApplication::activeModalWidget();
@@ -50,7 +35,7 @@ private slots:
     void helpOpensTheTopicOfTheWindowInFront() {
         TempEnvironment environment;
         environment.Set("QUILLON_MACHINE_STORE", QUILLON_STAGE_SHARE "/registry.ini");
-        InstalledViewer viewer;
+        InstalledHelpViewer viewer;
         Program program;
         QVERIFY(program.started);
         program.StopPaletteTimer();
@@ -60,23 +45,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
 
         QTest::keyClick(window, Qt::Key_F1);
-        QCOMPARE(viewer.Shown(), QStringLiteral("index.html"));
+        QCOMPARE(viewer.Shown(kPaintManual), QStringLiteral("index.html"));
         HelpWindow* help = viewer.Window(kPaintManual);
 
         QTimer::singleShot(0, ClickHelpOfTheModalDialog);
         program.Frame()->SendMessage(WM_COMMAND, ID_FRAME_PERIOD);
-        QCOMPARE(viewer.Shown(), QStringLiteral("frame-period.html"));
+        QCOMPARE(viewer.Shown(kPaintManual), QStringLiteral("frame-period.html"));
         QCOMPARE(GetHelpContext(), kMainHelpContext);
 
         program.Frame()->SendMessage(WM_COMMAND, ID_CONFIG_NOVA);
         CNova* nova = program.Frame()->GetToolWindow(TOOL_NOVA);
         QVERIFY(nova);
         nova->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HELP_BUTTON, BN_CLICKED));
-        QCOMPARE(viewer.Shown(), QStringLiteral("nova.html"));
+        QCOMPARE(viewer.Shown(kPaintManual), QStringLiteral("nova.html"));
 
         // The About box's link.
         ShowHelpPage(kAboutHelpPage);
-        QCOMPARE(viewer.Shown(), QStringLiteral("about.html"));
+        QCOMPARE(viewer.Shown(kPaintManual), QStringLiteral("about.html"));
 
         // One window for the program, whatever asked.
         QCOMPARE(viewer.Window(kPaintManual), help);
