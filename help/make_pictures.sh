@@ -15,8 +15,8 @@ chmod 700 "$scratch/runtime"
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
        XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime" \
        QUILLON_RUNTIME_DIR="$scratch/runtime/Quillon"
-# Not maximized: the picture shows the window as a user first sees it, at a size that reads.
-export QUILLON_SCREENSHOT_WAIT=4
+# Long enough for the window to come up on a busy machine.
+export QUILLON_SCREENSHOT_WAIT=${QUILLON_SCREENSHOT_WAIT:-10}
 
 # shoot OUTPUT WIDTH PROGRAM [args...]
 shoot() {
