@@ -34,8 +34,9 @@ void WriteSampleTree(const fs::path& tree) {
     for (const SamplePicture& sample : SamplePictures()) Write(tree / sample.fileName, sample.picture);
 }
 
-// Every value the programs read from HKEY_LOCAL_MACHINE; folders relative to the store, so
-// that the installation can be moved. No help files are installed, so no help paths.
+// Every value the programs read from HKEY_LOCAL_MACHINE; folders and files relative to the
+// store, so that the installation can be moved. The help collections are made beside it in
+// help/ (help/CMakeLists.txt).
 void WriteMachineStore(const fs::path& file, DWORD dataVersion) {
     fs::remove(file);
     RegistryStore store(file, RegistryStore::Access::ReadWrite);
@@ -49,6 +50,11 @@ void WriteMachineStore(const fs::path& file, DWORD dataVersion) {
         {"Software\\Quillon\\Corvane Paint\\Settings", "corvane_pal_anim_ref_folder", StoreRelativePath{"webgl/"}},
         {"Software\\Quillon\\Swatch_Picker", "swatch_picker_exe_folder", StoreRelativePath{"../../bin/"}},
         {"Software\\Quillon\\Hue_Ramp", "Hue_Ramp_exe_folder", StoreRelativePath{"../../bin/"}},
+        {"Software\\Quillon\\Corvane Paint\\Settings", "Corvane_Paint_help_path",
+         StoreRelativePath{"help/corvane_paint.qhc"}},
+        {"Software\\Quillon\\Lumimap\\Settings", "Lumimap_help_path", StoreRelativePath{"help/lumimap.qhc"}},
+        {"Software\\Quillon\\Swatch_Picker", "swatch_picker_help_path", StoreRelativePath{"help/swatchPicker.qhc"}},
+        {"Software\\Quillon\\Hue_Ramp", "hue_ramp_help_path", StoreRelativePath{"help/hue_ramp.qhc"}},
     };
     for (const auto& [key, name, value] : values) {
         if (store.Set(QString::fromUtf8(key), QString::fromUtf8(name), value) != ERROR_SUCCESS) {

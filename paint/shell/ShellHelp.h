@@ -17,3 +17,8 @@ void SetHelpContext(int context);
 // Opens the topic of the context in the help file that the installation names (the
 // program's help-path value under its settings key in HKLM); nothing when it names none.
 void ShowHelpContext(DWORD context);
+// Opens a page of that help file by name, likewise.
+void ShowHelpPage(const wchar_t* page);
+
+// The About topic, which the About box's link opens.
+inline constexpr const wchar_t* kAboutHelpPage = L"about.html";

@@ -1,33 +1,27 @@
 #include "platform/mfc/HtmlHelp.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
+#include "platform/mfc/QtHelpViewer.h"
 
 namespace {
-
-class DesktopHelpViewer : public HelpViewer {
-public:
-    bool ShowContext(const QString& helpFile, DWORD /*context*/) override {
-        // Only an existing file: the path comes from the settings and must not name anything else.
-        const QFileInfo file(helpFile);
-        return file.isAbsolute() && file.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
-    }
-};
 
 HelpViewer* g_pReplacement = nullptr;
 
 }  // namespace
 
 HelpViewer& HelpViewer::Current() {
-    static DesktopHelpViewer desktop;
-    return g_pReplacement ? *g_pReplacement : desktop;
+    static QtHelpViewer qtHelp;
+    return g_pReplacement ? *g_pReplacement : qtHelp;
 }
 
 void HelpViewer::Replace(HelpViewer* viewer) { g_pReplacement = viewer; }
 
 HWND HtmlHelpW(HWND /*caller*/, const wchar_t* helpFile, UINT command, std::uintptr_t data) {
-    if (command != HH_HELP_CONTEXT || !helpFile || !*helpFile) return nullptr;
-    HelpViewer::Current().ShowContext(QString::fromWCharArray(helpFile), static_cast<DWORD>(data));
+    if (!helpFile || !*helpFile) return nullptr;
+    const QString file = QString::fromWCharArray(helpFile);
+    if (command == HH_HELP_CONTEXT) {
+        HelpViewer::Current().ShowContext(file, static_cast<DWORD>(data));
+    } else if (command == HH_DISPLAY_TOPIC && data) {
+        HelpViewer::Current().ShowTopic(file, QString::fromWCharArray(reinterpret_cast<const wchar_t*>(data)));
+    }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "lib/system/RegistryHelpers.h"
 #include "platform/mfc/CommandIds.h"
 #include "tests/support/FixedScreen.h"
+#include "tests/support/InstalledHelpViewer.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SendMouse.h"
@@ -100,6 +101,24 @@ private slots:
         m_app.reset();
         m_screen.reset();
         m_env.reset();
+    }
+
+    // Help Topics and the application's Help, through the installed machine store.
+    void helpOpensTheProgramsTopicInTheInstalledManual() {
+        m_env->Set("QUILLON_MACHINE_STORE", QUILLON_STAGE_SHARE "/registry.ini");
+        const QString manual = QStringLiteral(QUILLON_STAGE_SHARE "/help/swatchPicker.qhc");
+        InstalledHelpViewer viewer;
+        QCOMPARE(m_app->ConnectAndRead(0), 0);
+        CSwatchPickerDlg dialog;
+        RunModal(dialog, [&](QDialog* widget) {
+            QAction* helpTopics = FindAction(widget, QStringLiteral("&Help Topics"));
+            QVERIFY(helpTopics);
+            helpTopics->trigger();
+            QCOMPARE(viewer.Shown(manual), QStringLiteral("window.html"));
+            viewer.Window(manual)->hide();
+            m_app->OnCmdMsg(ID_HELP, nullptr);
+            QCOMPARE(viewer.Shown(manual), QStringLiteral("window.html"));
+        });
     }
 
     void orientationAndPlaceRoundTrip() {

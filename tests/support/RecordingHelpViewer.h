@@ -1,5 +1,5 @@
 #pragma once
-// A help viewer that keeps the topics asked for ("file context") instead of showing them,
+// A help viewer that keeps the topics asked for ("file context", "file page") instead of showing them,
 // in place of the desktop's for the object's life.
 
 #include "platform/mfc/HtmlHelp.h"
@@ -15,6 +15,10 @@ public:
 
     bool ShowContext(const QString& helpFile, DWORD context) override {
         shown << QStringLiteral("%1 %2").arg(helpFile).arg(context);
+        return true;
+    }
+    bool ShowTopic(const QString& helpFile, const QString& page) override {
+        shown << QStringLiteral("%1 %2").arg(helpFile, page);
         return true;
     }
 

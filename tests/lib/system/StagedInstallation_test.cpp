@@ -64,11 +64,14 @@ TEST(StagedInstallation, MachineStoreHoldsEveryValueTheProgramsReadAndMovesWithT
     DWORD version = 0;
     EXPECT_EQ(RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\Quillon\\Brackwell", L"corvane_data_sig", &version), 0);
     EXPECT_GE(version, 1u);
-    // No help files are installed.
-    EXPECT_FALSE(MachineString(L"Software\\Quillon\\Corvane Paint\\Settings", L"Corvane_Paint_help_path"));
-    EXPECT_FALSE(MachineString(L"Software\\Quillon\\Lumimap\\Settings", L"Lumimap_help_path"));
-    EXPECT_FALSE(MachineString(L"Software\\Quillon\\Swatch_Picker", L"swatch_picker_help_path"));
-    EXPECT_FALSE(MachineString(L"Software\\Quillon\\Hue_Ramp", L"hue_ramp_help_path"));
+    // Each program's help collection (opened in tests/help).
+    EXPECT_EQ(MachineString(L"Software\\Quillon\\Corvane Paint\\Settings", L"Corvane_Paint_help_path"),
+              kShare / "help/corvane_paint.qhc");
+    EXPECT_EQ(MachineString(L"Software\\Quillon\\Lumimap\\Settings", L"Lumimap_help_path"),
+              kShare / "help/lumimap.qhc");
+    EXPECT_EQ(MachineString(L"Software\\Quillon\\Swatch_Picker", L"swatch_picker_help_path"),
+              kShare / "help/swatchPicker.qhc");
+    EXPECT_EQ(MachineString(L"Software\\Quillon\\Hue_Ramp", L"hue_ramp_help_path"), kShare / "help/hue_ramp.qhc");
 
     const fs::path moved = environment.Root() / "elsewhere" / "share" / "quillon" / "registry.ini";
     fs::create_directories(moved.parent_path());

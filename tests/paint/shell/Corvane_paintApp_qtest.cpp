@@ -65,6 +65,7 @@ public:
         opened << qMakePair(file, context);
         return true;
     }
+    bool ShowTopic(const QString&, const QString&) override { return false; }
     QList<QPair<QString, DWORD>> opened;
 };
 
