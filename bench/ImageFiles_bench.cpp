@@ -4,12 +4,13 @@
 #include "lib/image/Dib8Bit.h"
 #include "lib/image/GdiplusSession.h"
 
+#include "bench/BenchTiming.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -45,23 +46,6 @@ struct Fixture {
 Fixture& Shared() {
     static Fixture fixture;
     return fixture;
-}
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double SecondsOf(F&& action) {
-    const auto start = Clock::now();
-    action();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The best of a few runs, so that the reference is not the noisy one.
-template <typename F>
-double ReferenceSeconds(F&& action) {
-    double best = SecondsOf(action);
-    for (int i = 0; i < 4; ++i) best = std::min(best, SecondsOf(action));
-    return best;
 }
 
 void PlainWrite(const std::filesystem::path& path, const std::vector<char>& bytes) {

@@ -25,7 +25,11 @@ public:
     virtual int LoadImageFile(const std::filesystem::path& /*path*/) { return -1; }
     virtual int ReadBmp(CFile* /*file*/) { return -1; }
     virtual int LoadBitmapResource(UINT /*resourceId*/) { return -1; }
-    virtual int SaveImageFile(const std::filesystem::path& /*path*/, int /*format*/) const { return -1; }
+    // quality points at qualitySize bytes of encoder quality, which only the 24-bit JPEG writer reads.
+    virtual int SaveImageFile(const std::filesystem::path& /*path*/, int /*format*/, const int* /*quality*/ = nullptr,
+                              int /*qualitySize*/ = 0) const {
+        return -1;
+    }
     virtual int WriteBmp(CFile* /*file*/) const { return -1; }
     // Takes the block when it succeeds; on failure the caller keeps it.
     virtual int AttachDib(GlobalBlock& /*packedDib*/) { return -1; }
@@ -48,6 +52,16 @@ public:
         return 0;
     }
     virtual int ReplaceAllExcept(const BYTE* /*keep*/, const BYTE* /*value*/) { return 0; }
+    // Resampling copies: this image is the source, the target rectangle (x, y, width, height)
+    // is what is written. Filter 1 or 2 takes the filtered copy of that radius (8 bit into
+    // 24 bit, reducing only); any other value copies the nearest pixel between images of
+    // one depth. 1 when done, 0 when refused.
+    // Rows are sampled from the bottom edge when fromBottom is set, else from the top edge.
+    virtual int StretchCopyTo(CDib* target, int x, int y, int width, int height, int sourceX, int sourceY,
+                              int sourceWidth, int sourceHeight, int fromBottom, int filter) const = 0;
+    // Per axis, target coordinate t takes source coordinate
+    // sourceFrom + (t - targetFrom) x (sourceTo - sourceFrom) / (targetTo - targetFrom), clamped into
+    // the source image; the scratch image makes the filtered copy run in two passes.
     virtual int MapCopyTo(CDib* /*target*/, CDib* /*scratch*/, const POINT* /*targetFrom*/, const POINT* /*targetTo*/,
                           int /*x*/, int /*y*/, int /*width*/, int /*height*/, const POINT* /*sourceFrom*/,
                           const POINT* /*sourceTo*/, int /*filter*/) const {
@@ -87,6 +101,9 @@ public:
         return 0;
     }
     virtual int FillRectangle(int /*x*/, int /*y*/, int /*width*/, int /*height*/, const BYTE* /*value*/) { return 0; }
+    // Copies the triangle of `size` cells (pointing the way its anchor cell points) at the source
+    // cell into the triangle at the destination cell; 0 when it does not fit, the cells point
+    // different ways, or the triangle tables are not built.
     virtual int CopyTriangleCell(int /*dstColumn*/, int /*dstRow*/, int /*size*/, const CDib* /*source*/,
                                  int /*srcColumn*/, int /*srcRow*/) {
         return 0;
@@ -126,6 +143,11 @@ public:
     // there is nothing to copy or the range lies outside the pixels.
     int CopyBitsOut(BYTE* destination, int offset, int count) const;
     CSize GetTriangleGridSize() const;
+    // Copies the source triangle of `size` cells at (srcColumn, srcRow), reflected over its left
+    // side (its right one with otherSide), into the triangle of the other direction at
+    // (dstColumn, dstRow); 1 when copied, 0 when refused or before the triangle tables are built.
+    int CopyTriangleCellReflected(int dstColumn, int dstRow, const CDib* source, int srcColumn, int srcRow, int size,
+                                  bool otherSide);
     const BITMAPINFOHEADER* GetHeader() const { return m_pBmih; }
     const BITMAPINFO* GetDrawInfo() const { return m_pDrawInfo; }
     const GlobalBlock& GetPackedDib() const { return m_hDib; }

@@ -23,6 +23,16 @@ int CDib24Bit::AttachDib(GlobalBlock& packedDib) {
     return 0;
 }
 
+int CDib24Bit::FreeBits() {
+    m_hRows.Free();
+    m_pRows = nullptr;
+    m_hDib.Free();
+    m_pBmih = nullptr;
+    m_pBits = nullptr;
+    m_pDrawInfo = nullptr;
+    return 0;
+}
+
 std::unique_ptr<CDib> CDib24Bit::Clone() const {
     if (IsEmpty()) return nullptr;
     auto clone = CreateCompatible(0, 0);

@@ -13,8 +13,9 @@ public:
     int ReadBmp(CFile* file) override;
     // The resource's palette is brought to 256 entries with black.
     int LoadBitmapResource(UINT resourceId) override;
-    // Formats 0 BMP, 1 PNG, 2 GIF, 3 JPEG, 4 TIFF.
-    int SaveImageFile(const std::filesystem::path& path, int format) const override;
+    // Formats 0 BMP, 1 PNG, 2 GIF, 3 JPEG, 4 TIFF, at the encoders' own quality.
+    int SaveImageFile(const std::filesystem::path& path, int format, const int* quality = nullptr,
+                      int qualitySize = 0) const override;
     int WriteBmp(CFile* file) const override;
     int AttachDib(GlobalBlock& packedDib) override;
     int CreateDib(int width, int height, int xPelsPerMeter, int yPelsPerMeter, const LOGPALETTE* palette) override;
@@ -30,6 +31,10 @@ public:
     int CopyWhereMask(const CDib* source, const CDib* mask, const POINT* origin, int width, int height,
                       const BYTE* key) override;
     int ReplaceAllExcept(const BYTE* keep, const BYTE* value) override;
+    int StretchCopyTo(CDib* target, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                      int sourceHeight, int fromBottom, int filter) const override;
+    int MapCopyTo(CDib* target, CDib* scratch, const POINT* targetFrom, const POINT* targetTo, int x, int y,
+                  int width, int height, const POINT* sourceFrom, const POINT* sourceTo, int filter) const override;
     int MirrorCopy(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY) override;
     int CopyRowToColumn(int x, int y, int count, const CDib* source, int sourceX, int sourceY, int upward) override;
     int CopyColumnToRow(int x, int y, int count, const CDib* source, int sourceX, int sourceY,
@@ -48,12 +53,26 @@ public:
     int DrawLineClipped(int x0, int y0, int x1, int y1, int rectX, int rectY, int rectWidth, int rectHeight,
                         const BYTE* value) override;
     int FillRectangle(int x, int y, int width, int height, const BYTE* value) override;
+    int CopyTriangleCell(int dstColumn, int dstRow, int size, const CDib* source, int srcColumn,
+                         int srcRow) override;
+    // Each target pixel of the 24-bit target is the tent-weighted mean of the palette colours
+    // around its place in the source; only reduces, and only with fromBottom set. The radius
+    // rounds to a whole number of target pixels from 1 to kMaxFilterRadius.
+    int FilteredStretchCopy(CDib* target, int x, int y, int width, int height, int sourceX, int sourceY,
+                            int sourceWidth, int sourceHeight, int fromBottom, double radius) const override;
+    // The same through a linear map; with a 24-bit scratch image at least as wide as the
+    // target and as high as this image, in two one-dimensional passes.
+    int FilteredMapCopy(CDib* target, CDib* scratch, const POINT* targetFrom, const POINT* targetTo, int x, int y,
+                        int width, int height, const POINT* sourceFrom, const POINT* sourceTo,
+                        double radius) const override;
     int CopyPixelList(int x, int y, const CDib* source, int sourceX, int sourceY, int count,
                       const int* targetOffsets, const int* sourceOffsets) override;
 
     // Fills the 4-connected region of oldIndex around (x, y) with newIndex; 0 when the point is
     // outside, the indices are equal or the point does not hold oldIndex.
     int FloodFill(int x, int y, BYTE oldIndex, BYTE newIndex);
+    // Every pixel index p becomes table[p]; the palette stays. 0.
+    int RemapIndices(const BYTE table[256]);
     // Averages each pixel over a size x size box (one pixel longer towards increasing x and y),
     // counting every pixel outside the image as pad; 0 (nothing changed) for a size other than
     // 2, 4, 8, 16 or 32 and for an empty image.

@@ -48,7 +48,8 @@ int CDib8Bit::LoadBitmapResource(UINT resourceId) {
     return SetPalette(&palette);
 }
 
-int CDib8Bit::SaveImageFile(const std::filesystem::path& path, int format) const {
+int CDib8Bit::SaveImageFile(const std::filesystem::path& path, int format, const int* /*quality*/,
+                            int /*qualitySize*/) const {
     return SaveDibImageFile(*this, path, format);
 }
 

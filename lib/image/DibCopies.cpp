@@ -134,9 +134,6 @@ int InvertPixels(CDib& image, int x, int y, int count, BYTE base) {
     return 1;
 }
 
-int OffsetColumn(int offset) { return static_cast<std::int16_t>(static_cast<std::uint32_t>(offset) & 0xFFFF); }
-int OffsetRow(int offset) { return static_cast<std::int16_t>(static_cast<std::uint32_t>(offset) >> 16); }
-
 int CopyPixelListPixels(CDib& target, int x, int y, const CDib* source, int sourceX, int sourceY, int count,
                         const int* targetOffsets, const int* sourceOffsets) {
     if (!SameDepth(target, source)) return 0;

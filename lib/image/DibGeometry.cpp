@@ -9,12 +9,30 @@ void TriangleCellAnchor(POINT* out, const POINT* cell) {
     out->y = ((cell->y + cell->x) & 1) != 0 ? 7 * cell->y : 7 * cell->y + 6;
 }
 
+void TriangleCellPoint(POINT* out, const POINT* cellA, const POINT* cellB) {
+    POINT anchorA;
+    POINT anchorB;
+    TriangleCellAnchor(&anchorA, cellA);
+    TriangleCellAnchor(&anchorB, cellB);
+    *out = {anchorA.x, anchorB.y};
+}
+
+int PixelOffset(int column, int row) {
+    return static_cast<int>(static_cast<std::uint32_t>(row) << 16 | (static_cast<std::uint32_t>(column) & 0xFFFF));
+}
+
+int OffsetColumn(int offset) { return static_cast<std::int16_t>(static_cast<std::uint32_t>(offset) & 0xFFFF); }
+
+int OffsetRow(int offset) { return static_cast<std::int16_t>(static_cast<std::uint32_t>(offset) >> 16); }
+
 bool PointInRectOfSize(const POINT* point, const POINT* origin, const SIZE* size) {
     return origin->x <= point->x && point->x < origin->x + size->cx && origin->y <= point->y &&
            point->y < origin->y + size->cy;
 }
 
-int TentWeight(int centre, int position, int radius) { return std::max(0, radius - std::abs(position - centre)); }
+std::int64_t TentWeight(std::int64_t centre, std::int64_t position, std::int64_t radius) {
+    return std::max<std::int64_t>(0, radius - std::abs(position - centre));
+}
 
 CopySpan ClipCopySpan(int targetStart, int targetLength, int sourceStart, int sourceLength, int count,
                       bool mirrored) {

@@ -195,6 +195,11 @@ void CDib8Bit::ShiftIndices(int delta, int lo, int hi) {
     MapIndices(*this, table);
 }
 
+int CDib8Bit::RemapIndices(const BYTE table[256]) {
+    MapIndices(*this, table);
+    return 0;
+}
+
 void CDib8Bit::ReplaceAbove(BYTE limit, BYTE value) {
     ReplaceWhere(*this, [limit](int v) { return v > limit; }, value);
 }

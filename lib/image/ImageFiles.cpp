@@ -47,7 +47,7 @@ std::vector<PaletteColor> PaletteColorsOf(const CDib& image) {
     return colors;
 }
 
-int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format) {
+int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format, int quality) {
     const char* mimeType = MimeTypeOfFormat(format);
     if (!mimeType || image.IsEmpty()) return -1;
     GdiplusOnDemand session;
@@ -66,7 +66,20 @@ int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int f
     view.palette = colors;
     view.dpiX = DpiFromPelsPerMeter(image.GetXPelsPerMeter());
     view.dpiY = DpiFromPelsPerMeter(image.GetYPelsPerMeter());
-    return EncodeImageFile(path, encoder, view) ? 0 : -1;
+    return EncodeImageFile(path, encoder, view, nullptr, quality) ? 0 : -1;
+}
+
+int ReadExifOrientation(const ImageFileInfo& info, int* orientation) {
+    *orientation = info.orientation;
+    return info.orientation != 1 ? 0 : -1;
+}
+
+int ProbeImageBitDepth(const std::filesystem::path& path) {
+    GdiplusOnDemand session;
+    if (!session.Ready()) return 0;
+    const auto info = ProbeImageFile(path);
+    if (!info) return 0;
+    return info->kind == PixelKind::Indexed8 ? 8 : 24;
 }
 
 bool SavePaletteStripGif(const std::filesystem::path& path, const LOGPALETTE* palette) {

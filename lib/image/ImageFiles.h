@@ -26,9 +26,17 @@ int DpiFromPelsPerMeter(LONG pelsPerMeter);
 // The colours of an 8-bit image's palette; none for an image without any.
 std::vector<PaletteColor> PaletteColorsOf(const CDib& image);
 
-// Saves an 8- or 24-bit image with the encoder of the format code; 0 or -1. The file
-// is replaced only when the whole picture was written.
-int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format);
+// Saves an 8- or 24-bit image with the encoder of the format code, at the encoder quality;
+// 0 or -1. The file is replaced only when the whole picture was written.
+int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format,
+                     int quality = kEncoderDefaultQuality);
+
+// The EXIF orientation the decoder found: 0 and the number when the file states a turn or
+// mirror, -1 and 1 otherwise (a file that states 1 reads as one that states none).
+int ReadExifOrientation(const ImageFileInfo& info, int* orientation);
+
+// 8 for an 8-bit palette picture file, 24 for any other picture file, 0 when it is not one.
+int ProbeImageBitDepth(const std::filesystem::path& path);
 
 // Writes a palette as a picture: n entries give an n x n/5 GIF whose every row holds the
 // indices 0 to n-1, at 150 dots per inch. False when that picture has no rows or the save fails.

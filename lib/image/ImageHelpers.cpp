@@ -1,8 +1,10 @@
 #include "lib/image/ImageHelpers.h"
 
+#include "lib/image/Dib24Bit.h"
 #include "lib/image/Dib8Bit.h"
 #include "lib/image/PaletteHelpers.h"
 
+#include <algorithm>
 #include <cstring>
 
 void FillWithColor(CDib* image, const BYTE color[3]) {
@@ -40,6 +42,22 @@ int PixelsEqual(const CDib* a, const CDib* b) {
     const auto rowBytes = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(bits / 8);
     for (int y = 0; y < size.cy; ++y) {
         if (std::memcmp(a->GetPixelAddress(0, y), b->GetPixelAddress(0, y), rowBytes) != 0) return 0;
+    }
+    return 1;
+}
+
+int MapRgbToGrayIndex(CDib8Bit* target, const CDib24Bit* source, BYTE lo, BYTE hi) {
+    if (!target || !source || target->IsEmpty() || source->IsEmpty()) return 0;
+    if (target->GetBitsPerPixel() != 8 || source->GetBitsPerPixel() != 24) return 0;
+    const CSize size = target->GetSize();
+    if (!(source->GetSize() == size)) return 0;
+    for (int y = 0; y < size.cy; ++y) {
+        BYTE* to = target->GetPixelAddress(0, y);
+        const BYTE* from = source->GetPixelAddress(0, y);
+        for (int x = 0; x < size.cx; ++x, from += 3) {
+            const int grey = (from[0] + from[1] + from[2]) / 3;
+            to[x] = std::min<BYTE>(std::max<BYTE>(static_cast<BYTE>(grey), lo), hi);
+        }
     }
     return 1;
 }

@@ -145,9 +145,40 @@ std::optional<DecodedImage> FromIndexedPicture(DecodedImage image, IndexedPictur
     return image;
 }
 
+// Whether a picture of that size, decoded to Qt's format and to ours, stays within the cap.
+bool WithinDecodeCap(const QSize& size, QImage::Format format, int bitsPerPixel) {
+    if (size.width() < 1 || size.height() < 1) return true;  // the decoder finds out what is wrong
+    const int qtBits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const auto bytesPerPixel = static_cast<std::uint64_t>(std::max(qtBits, bitsPerPixel) + 7) / 8;
+    return static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) * bytesPerPixel <=
+           kMaxDecodedBytes;
+}
+
+// Qt's rows of 0xffRRGGBB straight into ours of blue, green, red, so that the picture is never
+// held twice in between.
+void CopyRgb32Lines(const QImage& decoded, DecodedImage& image) {
+    for (int k = 0; k < decoded.height(); ++k) {
+        const auto* from = reinterpret_cast<const QRgb*>(decoded.constScanLine(k));
+        std::uint8_t* to = image.pixels.data() + k * image.stride;
+        for (int x = 0; x < decoded.width(); ++x, to += 3) {
+            to[0] = static_cast<std::uint8_t>(qBlue(from[x]));
+            to[1] = static_cast<std::uint8_t>(qGreen(from[x]));
+            to[2] = static_cast<std::uint8_t>(qRed(from[x]));
+        }
+    }
+}
+
 std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, DecodedImage image, QString* error) {
     QImageReader reader(QtPath(path));
     reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!WithinDecodeCap(size, reader.imageFormat(), image.bitsPerPixel)) {
+        return Refuse<DecodedImage>(error, QStringLiteral("The picture is too large: %1 x %2 pixels.")
+                                               .arg(size.width())
+                                               .arg(size.height()));
+    }
+    // Qt's own limit (in megabytes, however it counts them) must not refuse what ours admits.
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes / 1000000 + 1));
     QImage decoded = reader.read();
     if (decoded.isNull()) return Refuse<DecodedImage>(error, reader.errorString());
     if (image.bitsPerPixel == 8) {
@@ -166,7 +197,7 @@ std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, Deco
         } else {
             return Refuse<DecodedImage>(error, QStringLiteral("The file is not an 8-bit palette picture."));
         }
-    } else {
+    } else if (decoded.format() != QImage::Format_RGB32) {
         decoded = decoded.convertToFormat(QImage::Format_BGR888);
         if (decoded.isNull()) return Refuse<DecodedImage>(error, QStringLiteral("Out of memory."));
     }
@@ -176,6 +207,10 @@ std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, Deco
     image.info.dpiY = DpiOfDotsPerMetre(decoded.dotsPerMeterY());
     image.stride = static_cast<std::int64_t>(decoded.width()) * (image.bitsPerPixel / 8);
     image.pixels.resize(static_cast<std::size_t>(image.stride) * decoded.height());
+    if (image.bitsPerPixel == 24 && decoded.format() == QImage::Format_RGB32) {
+        CopyRgb32Lines(decoded, image);
+        return image;
+    }
     for (int k = 0; k < decoded.height(); ++k) {
         std::memcpy(image.pixels.data() + k * image.stride, decoded.constScanLine(k),
                     static_cast<std::size_t>(image.stride));
@@ -192,7 +227,7 @@ bool CommitOrCancel(QSaveFile& file, bool written, QString* error) {
     return true;
 }
 
-bool EncodeWithQt(QSaveFile& file, const PictureView& picture, const char* format, QString* error) {
+bool EncodeWithQt(QSaveFile& file, const PictureView& picture, const char* format, int quality, QString* error) {
     QImage image(picture.width, picture.height,
                  picture.bitsPerPixel == 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888);
     if (image.isNull()) return Fail(error, QStringLiteral("Out of memory."));
@@ -207,6 +242,7 @@ bool EncodeWithQt(QSaveFile& file, const PictureView& picture, const char* forma
         image.setDotsPerMeterY(DotsPerMetreOf(picture.dpiY));
     }
     QImageWriter writer(&file, format);
+    if (quality != kEncoderDefaultQuality) writer.setQuality(std::clamp(quality, 0, 100));
     if (!writer.write(image)) return Fail(error, writer.errorString());
     return true;
 }
@@ -299,7 +335,7 @@ std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, D
 }
 
 bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, const PictureView& picture,
-                     QString* error) {
+                     QString* error, int quality) {
     if (!SessionOpen()) return Fail(error, QStringLiteral("The image-file library is not started."));
     if (picture.width < 1 || picture.height < 1 || (picture.bitsPerPixel != 8 && picture.bitsPerPixel != 24)) {
         return Fail(error, QStringLiteral("Only 8- and 24-bit pictures are encoded."));
@@ -340,5 +376,6 @@ bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, co
     const char* format = encoder.value == kJpegEncoder ? "jpeg" : encoder.value == kTiffEncoder ? "tiff" : nullptr;
     if (!format) return Fail(error, QStringLiteral("There is no such encoder."));
     if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
-    return CommitOrCancel(file, EncodeWithQt(file, picture, format, error), error);
+    const int jpegQuality = encoder.value == kJpegEncoder ? quality : kEncoderDefaultQuality;
+    return CommitOrCancel(file, EncodeWithQt(file, picture, format, jpegQuality, error), error);
 }

@@ -73,7 +73,9 @@ struct DecodedImage {
     }
 };
 
-// Decoded pictures are at most this large, whatever a header claims.
+// Decoded pictures are at most this large, whatever a header claims: counted in the
+// decoder's own pixels and in ours, whichever take more. A larger picture is refused
+// before anything is decoded.
 inline constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
 
 // The file's format, pixel kind, size and orientation, from its header alone.
@@ -82,7 +84,12 @@ std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, Q
 // decoding anything.
 std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as, QString* error = nullptr);
 
+// The encoder's own quality; JPEG takes 0 (smallest file) to 100 (best picture), and the
+// other encoders have none.
+inline constexpr int kEncoderDefaultQuality = -1;
+
 // Encodes the picture with the encoder into the file, which is replaced only when the
-// whole picture was written. GIF takes 8-bit pictures only.
+// whole picture was written. GIF takes 8-bit pictures only. A quality other than the default
+// outside 0 to 100 is taken as the nearest of the two.
 bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, const PictureView& picture,
-                     QString* error = nullptr);
+                     QString* error = nullptr, int quality = kEncoderDefaultQuality);

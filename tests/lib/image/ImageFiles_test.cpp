@@ -179,7 +179,7 @@ TEST_F(ImageFiles, SaveRefusesUnknownFormatsAndPicturesItCannotWrite) {
     CDib8Bit empty;
 
     for (const int format : {-1, 5}) EXPECT_EQ(image.SaveImageFile(PathOf("x"), format), -1) << format;
-    for (const int format : {0, 2, 3, 4}) EXPECT_EQ(rgb.SaveImageFile(PathOf("x"), format), -1) << format;
+    for (const int format : {-1, 2, 5}) EXPECT_EQ(rgb.SaveImageFile(PathOf("x"), format), -1) << format;
     for (const int format : {0, 1, 2, 3, 4}) {
         EXPECT_EQ(noColours.SaveImageFile(PathOf("x"), format), -1) << format;
         EXPECT_EQ(empty.SaveImageFile(PathOf("x"), format), -1) << format;
