@@ -81,6 +81,10 @@ std::optional<BmpLayout> ReadableLayout(ByteStream& stream, BmpHeaders* headers)
 
 int ReadBmpInto(CDib& image, CFile* file, int bitsPerPixel) {
     CFileStream stream(*file);
+    return ReadBmpInto(image, stream, bitsPerPixel);
+}
+
+int ReadBmpInto(CDib& image, ByteStream& stream, int bitsPerPixel) {
     BmpHeaders headers;
     const auto layout = ReadableLayout(stream, &headers);
     if (!layout || layout->bitsPerPixel != bitsPerPixel) return -1;
@@ -102,6 +106,11 @@ int ReadBmpInto(CDib& image, CFile* file, int bitsPerPixel) {
 }
 
 int WriteBmpFrom(const CDib& image, CFile* file) {
+    CFileStream stream(*file);
+    return WriteBmpFrom(image, stream);
+}
+
+int WriteBmpFrom(const CDib& image, ByteStream& stream) {
     if (image.IsEmpty()) return -1;
     const BITMAPINFOHEADER& header = image.GetDrawInfo()->bmiHeader;
     const std::vector<PaletteColor> colors = PaletteColorsOf(image);
@@ -113,12 +122,15 @@ int WriteBmpFrom(const CDib& image, CFile* file) {
                              .palette = colors,
                              .bottomRow = image.GetPixelAddress(0, 0),
                              .rowStep = image.GetRowBytes()};
-    CFileStream stream(*file);
     return WriteBmp(stream, picture) ? 0 : -1;
 }
 
 int PeekBmpDepth(CFile* file) {
     CFileStream stream(*file);
+    return PeekBmpDepth(stream);
+}
+
+int PeekBmpDepth(ByteStream& stream) {
     const std::int64_t start = stream.Position();
     if (start < 0) return 0;
     BmpHeaders headers;

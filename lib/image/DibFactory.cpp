@@ -18,8 +18,10 @@ std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block) {
     return image;
 }
 
-std::unique_ptr<CDib> CreateDibFromBmp(CFile* file) {
-    switch (PeekBmpDepth(file)) {
+std::unique_ptr<CDib> CreateDibFromBmp(CFile* file) { return CreateDibOfBmpDepth(PeekBmpDepth(file)); }
+
+std::unique_ptr<CDib> CreateDibOfBmpDepth(int bitsPerPixel) {
+    switch (bitsPerPixel) {
     case 8:
         return std::make_unique<CDib8Bit>();
     case 24:

@@ -10,3 +10,5 @@ std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block);
 // A new, empty image of the kind the bitmap at the file's position holds, for ReadBmp
 // to fill; null when the reader would refuse the bitmap. The file position is restored.
 std::unique_ptr<CDib> CreateDibFromBmp(CFile* file);
+// A new, empty image of that depth (8 or 24); null for another.
+std::unique_ptr<CDib> CreateDibOfBmpDepth(int bitsPerPixel);
