@@ -62,6 +62,8 @@ private:
     void FinishTool(CPoint point, bool gesture);
     void PasteStamp(const CNovaDib& stamp, CPoint point);
     void FinishTriangle(POINT point, bool gesture);
+    // Marks the tiles a Pen line from one image point to another touched, for the undo state.
+    void MarkChanged(POINT from, POINT to, const CNovaDib* brush);
     // Marks the document modified and has the frame take an undo snapshot, but only when the
     // picture differs from the state on screen in the undo ring: an operation that drew nothing
     // adds no step.
