@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+class CDib8Bit;
 class CFile;
 
 class CDib {
@@ -34,6 +35,9 @@ public:
         return -1;
     }
     virtual int GetMaxColorIndex() const = 0;
+    // A copy with at most maxColors palette entries (entry 0 black with keepBlack); null when
+    // refused or out of memory, and always for a 24-bit image.
+    virtual std::unique_ptr<CDib8Bit> ReduceColors(int maxColors, bool keepBlack) const = 0;
     virtual int GetPaletteSize() const { return 0; }
     virtual int GetPalette(LOGPALETTE* /*out*/) const { return -1; }
     virtual int SetPalette(const LOGPALETTE* /*palette*/) { return -1; }
@@ -41,6 +45,8 @@ public:
                                 int /*sourceX*/, int /*sourceY*/, const void* /*key*/) {
         return 0;
     }
+    // A slot kept in the order of the operations for a copy to come; answers 0 in every image.
+    virtual int ReservedCopy(int, int, int, int, int, int, int) { return 0; }
     virtual int CopyWhereMask(const CDib* /*source*/, const CDib* /*mask*/, const POINT* /*origin*/, int /*width*/,
                               int /*height*/, const BYTE* /*key*/) {
         return 0;
@@ -94,11 +100,16 @@ public:
                                     int /*fromBottom*/, double /*radius*/) const {
         return 0;
     }
+    // A slot kept in the order of the operations for a filtered copy to come; answers 0 in every image.
+    virtual int ReservedFilteredCopy(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
     virtual int FilteredMapCopy(CDib* /*target*/, CDib* /*scratch*/, const POINT* /*targetFrom*/,
                                 const POINT* /*targetTo*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/,
                                 const POINT* /*sourceFrom*/, const POINT* /*sourceTo*/, double /*radius*/) const {
         return 0;
     }
+    // 32768 pixel counts by colour cell (5 bits a channel, red highest); empty without pixels
+    // (8 bit: or without palette) or when memory runs out.
+    virtual GlobalBlock ColorHistogram() const = 0;
     // Copies count pixels named by two offset lists; an offset holds a signed 16-bit row in
     // its high half and a signed 16-bit column in its low half. Pixels outside either image are skipped.
     virtual int CopyPixelList(int x, int y, const CDib* source, int sourceX, int sourceY, int count,

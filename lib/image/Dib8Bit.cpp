@@ -3,6 +3,7 @@
 #include "lib/image/PackedDib.h"
 #include "lib/image/PaletteHelpers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -173,9 +174,11 @@ BYTE CDib8Bit::GetDarkestIndex() const {
 }
 
 int PaletteUsesBlack(const LOGPALETTE* palette, const GlobalBlock& histogram) {
-    if (histogram.Size() < 256 * sizeof(DWORD)) return 0;
+    if (!palette || histogram.Size() < 256 * sizeof(DWORD)) return 0;
     const BYTE* counts = histogram.Lock();
-    for (int i = 0; i < palette->palNumEntries; ++i) {
+    // A stray count past 256 names no entry: neither the palette nor the histogram has more.
+    const int entries = std::min<int>(palette->palNumEntries, kMaxPaletteEntries);
+    for (int i = 0; i < entries; ++i) {
         DWORD count;
         std::memcpy(&count, counts + i * sizeof(DWORD), sizeof count);
         if (Brightness(palette->palPalEntry[i]) == 0 && count != 0) return 1;

@@ -19,6 +19,8 @@ public:
     int AttachDib(GlobalBlock& packedDib) override;
     int CreateDib(int width, int height, int xPelsPerMeter, int yPelsPerMeter, const LOGPALETTE* palette) override;
     int GetMaxColorIndex() const override;
+    // Used entries compacted in their order when they fit, else a median cut of the colours.
+    std::unique_ptr<CDib8Bit> ReduceColors(int maxColors, bool keepBlack) const override;
     int GetPaletteSize() const override;
     int GetPalette(LOGPALETTE* out) const override;
     // Stores the palette; when it has room and no black darkest entry, black is appended.
@@ -48,8 +50,18 @@ public:
     int DrawLineClipped(int x0, int y0, int x1, int y1, int rectX, int rectY, int rectWidth, int rectHeight,
                         const BYTE* value) override;
     int FillRectangle(int x, int y, int width, int height, const BYTE* value) override;
+    // Pixels beyond the palette's entry count have no colour and are not counted.
+    GlobalBlock ColorHistogram() const override;
     int CopyPixelList(int x, int y, const CDib* source, int sourceX, int sourceY, int count,
                       const int* targetOffsets, const int* sourceOffsets) override;
+
+    // 256 pixel counts by index; empty without pixels or palette, or when memory runs out.
+    GlobalBlock GetIndexHistogram() const;
+    // Sets the palette, then every pixel v becomes table[v]. 0, also for a null palette (nothing
+    // done); -1 without pixels; the palette's refusal otherwise.
+    int RemapWithPalette(const BYTE table[256], const LOGPALETTE* palette);
+    // The same from a 256-byte table block and a palette block; -1 when either is too small.
+    int RemapWithPaletteBlocks(const GlobalBlock& table, const GlobalBlock& palette);
 
     // Fills the 4-connected region of oldIndex around (x, y) with newIndex; 0 when the point is
     // outside, the indices are equal or the point does not hold oldIndex.

@@ -30,6 +30,9 @@ bool ClipToImage(const CDib& image, int x, int y, int width, int height, POINT* 
     return size->cx > 0 && size->cy > 0;
 }
 
+__extension__ typedef __int128 WideInt;  // products of two 64-bit distances
+constexpr std::int64_t kNever = INT64_MAX;
+
 // Bresenham's walk: each step moves one pixel along the major axis and carries the error
 // into the minor one. 64 bits, because a clipped line may start far outside the image.
 struct LineWalk {
@@ -51,6 +54,32 @@ struct LineWalk {
         back.stepX = -stepX;
         back.stepY = -stepY;
         return back;
+    }
+    // Where count steps lead, in one go: the minor axis has moved once for every whole major
+    // magnitude that the error has gathered, and the error keeps the rest.
+    void Advance(std::int64_t count) {
+        if (count <= 0) return;
+        const bool xMajor = magnitudeX >= magnitudeY;
+        const std::int64_t major = xMajor ? magnitudeX : magnitudeY;
+        const WideInt gathered = WideInt{error} + WideInt{count} * (xMajor ? magnitudeY : magnitudeX);
+        const auto minorSteps = static_cast<std::int64_t>(gathered / major);
+        error = static_cast<std::int64_t>(gathered % major);
+        x += stepX * (xMajor ? count : minorSteps);
+        y += stepY * (xMajor ? minorSteps : count);
+    }
+    // The fewest steps after which the walk has moved at least distance pixels along x (or y);
+    // kNever when it never does.
+    std::int64_t StepsToMove(bool alongX, std::int64_t distance) const {
+        if (distance <= 0) return 0;
+        const bool xMajor = magnitudeX >= magnitudeY;
+        if (alongX == xMajor) return distance;
+        const std::int64_t major = xMajor ? magnitudeX : magnitudeY;
+        const std::int64_t minor = xMajor ? magnitudeY : magnitudeX;
+        if (minor == 0) return kNever;
+        // The smallest count with error + count x minor >= distance x major.
+        const WideInt needed = WideInt{distance} * major - error;
+        const WideInt count = (needed + minor - 1) / minor;
+        return count > kNever ? kNever : static_cast<std::int64_t>(count);
     }
     void Step() {
         if (magnitudeX >= magnitudeY) {
@@ -83,6 +112,23 @@ struct ClipRect {
     // Whether the walk has passed the side it is moving towards.
     bool Passed(const LineWalk& walk) const {
         return (walk.stepX > 0 ? walk.x >= right : walk.x < left) || (walk.stepY > 0 ? walk.y >= top : walk.y < bottom);
+    }
+    // The steps a walk may skip: before the last of them it is neither inside on both axes nor
+    // past the rectangle on either, so it plots nothing and does not stop.
+    std::int64_t StepsBeforeReaching(const LineWalk& walk) const {
+        const auto toMove = [&](bool alongX, std::int64_t to) {
+            const std::int64_t from = alongX ? walk.x : walk.y;
+            return walk.StepsToMove(alongX, (alongX ? walk.stepX : walk.stepY) > 0 ? to - from : from - to);
+        };
+        // Distances to the near side (the first pixel inside) and past the far side, per axis.
+        const bool rightward = walk.stepX > 0;
+        const bool upward = walk.stepY > 0;
+        const std::int64_t nearX = toMove(true, rightward ? left : right - 1);
+        const std::int64_t nearY = toMove(false, upward ? bottom : top - 1);
+        const std::int64_t pastX = toMove(true, rightward ? right : left - 1);
+        const std::int64_t pastY = toMove(false, upward ? top : bottom - 1);
+        const std::int64_t first = std::min({std::max(nearX, nearY), pastX, pastY});
+        return std::max<std::int64_t>(first, 1) - 1;
     }
 };
 
@@ -165,6 +211,8 @@ int CDib8Bit::DrawLineClipped(int x0, int y0, int x1, int y1, int rectX, int rec
     // Two equal points give no direction: the point alone.
     if (start.Steps() == 0) return 1;
     for (LineWalk walk : {start, start.Reversed()}) {
+        // A start far outside the rectangle would cost a step per pixel of the way there.
+        walk.Advance(clip.StepsBeforeReaching(walk));
         do {
             walk.Step();
             plot(walk);

@@ -8,12 +8,17 @@
 #include "paint/tools/Nova.h"
 #include "paint/tools/NovaDib.h"
 #include "paint/tools/SquiggleDib.h"
+#include "paint/tools/TriangleFillDib.h"
 #include "platform/mfc/Cursor.h"
 #include "platform/mfc/DC.h"
+#include "platform/mfc/WaitCursor.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/DebugOutput.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -306,9 +311,55 @@ void CCorvane_paintView::FinishTool(CPoint point, bool gesture) {
             m_nVertices = 0;
         }
         CommitChange();
+    } else if (tools->GetToolType() == TOOL_BUCKET) {
+        FillBucket(FlipY(point), gesture);
     } else if (tools->GetToolType() == TOOL_TRIANGLE) {
         FinishTriangle(FlipY(point), gesture);
     }
+}
+
+CBucketFillDib* CCorvane_paintView::FillPattern(ToolType tool) {
+    PaintToolAccess* tools = Tools();
+    auto* pattern = dynamic_cast<CBucketFillDib*>(tools->GetToolDib(tool));
+    // A pattern file that could not be read is said so, rather than filling nothing.
+    if (const CNova* window = tools->GetToolWindow(tool); !pattern && window && window->PatternFailed()) {
+        window->ReportPatternFailure();
+    }
+    return pattern;
+}
+
+void CCorvane_paintView::FillBucket(POINT point, bool gesture) {
+    CBucketFillDib* pattern = FillPattern(TOOL_BUCKET);
+    if (!pattern) return;
+    PaintToolAccess* tools = Tools();
+    const CWaitCursor wait;
+    auto* work = dynamic_cast<CDib8Bit*>(tools->GetToolScratchDib(TOOL_BUCKET));
+    const auto start = std::chrono::steady_clock::now();
+    const int result = pattern->DrawOnDib(Image(), work, &point);
+    if (!gesture) {
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        OutputDebugString("pBucketFillDib->DrawOnDib time = " + std::to_string(elapsed) + " milliseconds\n");
+    }
+    if (result != 0) return;
+    MarkWholePicture();
+    Invalidate(TRUE);
+    CommitChange();
+}
+
+void CCorvane_paintView::FillTriangle(bool gesture) {
+    auto* pattern = dynamic_cast<CTriangleFillDib*>(FillPattern(TOOL_TRIANGLE));
+    if (!pattern) return;
+    PaintToolAccess* tools = Tools();
+    auto* work = dynamic_cast<CDib8Bit*>(tools->GetToolScratchDib(TOOL_TRIANGLE));
+    if (SideSweep(pattern, pattern->m_nFillPattern, pattern->m_nColorPhaseAngle, pattern->m_nZoomFactor,
+                  &m_ptVertex[0], &m_ptVertex[1], &m_ptVertex[2]) != 0 ||
+        TriangleFill(pattern, Image(), work, &m_ptVertex[0], &m_ptVertex[1], &m_ptVertex[2]) != 0) {
+        return;
+    }
+    MarkWholePicture();
+    if (gesture) Invalidate(TRUE);
+    CommitChange();
 }
 
 void CCorvane_paintView::PasteStamp(const CNovaDib& stamp, CPoint point) {
@@ -340,6 +391,9 @@ void CCorvane_paintView::FinishTriangle(POINT point, bool gesture) {
         m_ptVertex[2] = point;
         m_nVertices = 0;
         rect = DeviceRect(m_ptVertex, 3, kBandMargin, kBandMargin);
+        InvalidateRect(&rect, FALSE);
+        FillTriangle(gesture);
+        return;
     }
     InvalidateRect(&rect, FALSE);
 }
@@ -349,6 +403,11 @@ void CCorvane_paintView::MarkChanged(POINT from, POINT to, const CNovaDib* brush
     // The brush is stamped around each point of the line; without one the line is one pixel wide.
     const CSize margin = brush ? brush->GetSize() : CSize(1, 1);
     GetDocument()->m_changedTiles.MarkSegment(size.cx, size.cy, from, to, margin.cx, margin.cy);
+}
+
+void CCorvane_paintView::MarkWholePicture() {
+    const CSize size = Image()->GetSize();
+    GetDocument()->m_changedTiles.Mark(size.cx, size.cy, RECT{0, 0, size.cx, size.cy});
 }
 
 void CCorvane_paintView::CommitChange() {

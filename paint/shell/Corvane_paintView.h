@@ -5,8 +5,10 @@
 
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/tools/PenStroke.h"
+#include "paint/tools/ToolType.h"
 #include "platform/mfc/ScrollView.h"
 
+class CBucketFillDib;
 class CNovaDib;
 class CSquiggleDib;
 class PaintToolAccess;
@@ -64,6 +66,15 @@ private:
     void FinishTriangle(POINT point, bool gesture);
     // Marks the tiles a Pen line from one image point to another touched, for the undo state.
     void MarkChanged(POINT from, POINT to, const CNovaDib* brush);
+    // Marks every tile: for the fills, whose reach is not known beforehand.
+    void MarkWholePicture();
+    // The pattern of the Bucket's or Triangle's window; null, with the user told why when its
+    // image file could not be read, when there is none to fill with.
+    CBucketFillDib* FillPattern(ToolType tool);
+    // Fills the region of background around the point (image coordinates) with the Bucket's pattern.
+    void FillBucket(POINT point, bool gesture);
+    // Paints the triangle of the three corners with the Triangle's pattern.
+    void FillTriangle(bool gesture);
     // Marks the document modified and has the frame take an undo snapshot, but only when the
     // picture differs from the state on screen in the undo ring: an operation that drew nothing
     // adds no step.

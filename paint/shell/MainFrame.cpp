@@ -316,6 +316,22 @@ CNova* CMainFrame::GetToolWindow(ToolType tool) const {
 
 void CMainFrame::ShowHelp(DWORD context) { ShowHelpContext(context); }
 
+const CDib8Bit* CMainFrame::GetDocImage() const {
+    const CCorvane_paintDoc* document = GetPaintDocument();
+    return document ? document->m_pImage.get() : nullptr;
+}
+
+void CMainFrame::RebuildFillPatterns() {
+    for (const ToolType tool : {TOOL_TRIANGLE, TOOL_BUCKET}) {
+        if (CNova* window = GetToolWindow(tool)) window->RefreshPattern();
+    }
+}
+
+CDib* CMainFrame::GetToolScratchDib(ToolType tool) {
+    CNova* window = tool == TOOL_TRIANGLE || tool == TOOL_BUCKET ? GetToolWindow(tool) : nullptr;
+    return window ? window->GetPatternScratch() : nullptr;
+}
+
 CNovaDib* CMainFrame::GetToolDib(ToolType tool) const {
     CNova* window = GetToolWindow(tool);
     return window ? window->GetStamp() : nullptr;

@@ -54,14 +54,15 @@ public:
     void ShowHelp(DWORD context) override;
     // The active document's palette, for the tool settings windows; null without one.
     CPalette* GetDocPalette() const override;
+    const CDib8Bit* GetDocImage() const override;
     // The ribbon's change callback: the document takes the ribbon's palette.
     static int OnRibbonPaletteChanged(void* user);
     // Repaints the view and the visible tool settings windows, without and with erasing.
     void RedrawView() override;
     void RedrawViewErase();
-    // The Triangle and Bucket settings windows rebuild their patterns for a new picture
-    // size; their patterns come with the fills.
-    void RebuildFillPatterns() {}
+    // The Triangle and Bucket settings windows, when they exist, rebuild their patterns for a
+    // new picture, whose size the patterns take.
+    void RebuildFillPatterns();
     ToolType GetToolType() const override { return m_nToolType; }
     // A tool's settings window, or null before its first use (and for 2 and values above 7).
     CNova* GetToolWindow(ToolType tool) const override;
@@ -69,8 +70,9 @@ public:
     CNovaDib* GetCurrentStamp() const override;
     // The image the tool's settings window holds, or null.
     CNovaDib* GetToolDib(ToolType tool) const override;
-    // The fills' working image; null until the fill patterns exist.
-    CDib* GetToolScratchDib(ToolType /*tool*/) override { return nullptr; }
+    // The work image of the Triangle's or Bucket's window, made when missing; null without the
+    // window or its pattern.
+    CDib* GetToolScratchDib(ToolType tool) override;
     // The Pen's brush and its work image; both null without the Pen's window or brush.
     void GetPenBrushDibs(CNovaDib** brush, CDib8Bit** work) const override;
     int GetRotationStep() const override { return m_nRotationStep; }

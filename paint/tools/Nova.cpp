@@ -5,14 +5,18 @@
 #include "lib/system/WindowHelpers.h"
 #include "paint/shell/ShellConstants.h"
 #include "paint/tools/BlackHoleDib.h"
+#include "paint/tools/BucketFillDib.h"
 #include "paint/tools/NebulaDib.h"
 #include "paint/tools/PenStroke.h"
 #include "paint/tools/SolDib.h"
 #include "paint/tools/SquiggleDib.h"
+#include "paint/tools/TriangleFillDib.h"
 #include "platform/mfc/AppHelp.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Edit.h"
+#include "platform/mfc/FileDialog.h"
+#include "platform/mfc/MessageBox.h"
 #include "platform/mfc/PaintDC.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/ScrollBar.h"
@@ -109,6 +113,8 @@ CNova::CNova(ToolType toolType, ToolWindowHost& host) : m_toolType(toolType), m_
     MapCommand(IDC_SOLID_COLOR, [this] { OnPenOption(IDC_SOLID_COLOR); });
     MapCommand(IDC_ERASER, [this] { OnPenOption(IDC_ERASER); });
     MapCommand(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
+    MapCommand(IDC_PATTERN, [this] { OnPatternChange(); });
+    MapCommand(IDC_BROWSE, [this] { OnBrowse(); });
     MapUpdateCommandUI(IDC_BROWSE, [this](CCmdUI* ui) {
         const bool imageFile =
             IsFillTool(m_toolType) && m_wndSideBar.GetSelectedPattern() == ImageFilePatternId(m_toolType);
@@ -227,6 +233,8 @@ std::unique_ptr<CNovaDib> CNova::NewStamp() const {
     case TOOL_SOL: return std::make_unique<CSolDib>(n);
     case TOOL_PEN: return std::make_unique<CSquiggleDib>(n, ScreenMetrics::Current().LogicalDpi());
     case TOOL_BLACK_HOLE: return std::make_unique<CBlackHoleDib>();
+    case TOOL_TRIANGLE: return std::make_unique<CTriangleFillDib>(n);
+    case TOOL_BUCKET: return std::make_unique<CBucketFillDib>(n);
     default: return nullptr;
     }
 }
@@ -246,7 +254,14 @@ std::unique_ptr<CNovaDib> CNova::CreateStamp(BOOL onlyIfResized) {
     const int zoom = m_wndSideBar.GetPosition(IDC_ZOOM, 0);
     const int extra = m_wndSideBar.GetPosition(IDC_EXTRA, 1);
     // A failed build is kept as the stamp (it shows as empty) but never handed out for drawing.
-    if (m_toolType == TOOL_PEN) {
+    if (IsFillTool(m_toolType)) {
+        const CSize document = DocumentSize();
+        auto& pattern = static_cast<CBucketFillDib&>(*stamp);
+        pattern.CreatePattern(m_wndSideBar.GetSelectedPattern(), document.cx, document.cy, phase, zoom,
+                              std::filesystem::path(m_strFillPatternPath.toStdWString()));
+        m_pPatternScratch = stamp->CreateCompatible(0, 0);
+        if (m_toolType == TOOL_TRIANGLE) DrawPatternPreview(static_cast<CTriangleFillDib&>(pattern), size, document);
+    } else if (m_toolType == TOOL_PEN) {
         static_cast<CSquiggleDib*>(stamp.get())
             ->BuildPenStamp(size, phase, exploding, zoom, extra, m_wndSideBar.IsChecked(IDC_STRAIGHT_LINE),
                             m_wndSideBar.IsChecked(IDC_SOLID_COLOR), m_wndSideBar.IsChecked(IDC_ERASER));
@@ -256,6 +271,76 @@ std::unique_ptr<CNovaDib> CNova::CreateStamp(BOOL onlyIfResized) {
         stamp->BuildStamp(size, phase, exploding, zoom, m_toolType == TOOL_NEUTRON_STAR ? extra : 1);
     }
     return stamp;
+}
+
+CSize CNova::DocumentSize() const {
+    const CDib8Bit* image = m_host.GetDocImage();
+    if (m_host.GetDocPalette() && image) return image->IsEmpty() ? CSize{0, 0} : image->GetSize();
+    const SIZE screen = ScreenMetrics::Current().ScreenSize();
+    return {screen.cx, screen.cy};
+}
+
+void CNova::DrawPatternPreview(CTriangleFillDib& pattern, int size, CSize document) {
+    m_pPatternPreview = pattern.CreateCompatible(0, 0);
+    auto* preview = static_cast<CDib8Bit*>(m_pPatternPreview.get());
+    auto* work = static_cast<CDib8Bit*>(m_pPatternScratch.get());
+    if (!preview || !work || !pattern.IsBuilt()) return;
+    const int w = document.cx;
+    const int h = document.cy;
+    const int s = std::min({size, w, h}) / 2 - 2;
+    const POINT a{w / 2 - s, h / 2 - s};
+    const POINT b{w / 2 + s, h / 2 - s / 2};
+    const POINT c{w / 2, h / 2 + s};
+    // The erased triangle shows on the eraser's own colour.
+    if (pattern.m_nFillPattern == CTriangleFillDib::kErase) {
+        const BYTE eraserBackground = pattern.TransparentValue();
+        preview->FillRectangle(0, 0, w, h, &eraserBackground);
+    }
+    if (SideSweep(&pattern, pattern.m_nFillPattern, pattern.m_nColorPhaseAngle, pattern.m_nZoomFactor, &a, &b, &c) ==
+        0) {
+        TriangleFill(&pattern, preview, work, &a, &b, &c);
+    }
+}
+
+void CNova::RefreshPattern() {
+    if (!IsFillTool(m_toolType)) return;
+    m_pStamp = CreateStamp(FALSE);
+    Invalidate(TRUE);
+}
+
+CDib* CNova::GetPatternScratch() {
+    if (!IsFillTool(m_toolType) || !m_pStamp) return nullptr;
+    if (!m_pPatternScratch) m_pPatternScratch = m_pStamp->CreateCompatible(0, 0);
+    return m_pPatternScratch.get();
+}
+
+CDib* CNova::GetPatternPreview() {
+    if (m_toolType == TOOL_TRIANGLE && !m_pPatternPreview && m_pStamp) {
+        m_pPatternPreview = m_pStamp->CreateCompatible(0, 0);
+    }
+    return m_pPatternPreview.get();
+}
+
+bool CNova::PatternFailed() const {
+    const auto* pattern = dynamic_cast<const CBucketFillDib*>(m_pStamp.get());
+    return pattern && !pattern->IsBuilt() && m_host.GetDocPalette() &&
+           pattern->m_nFillPattern == ImageFilePatternId(m_toolType);
+}
+
+void CNova::ReportPatternFailure() const {
+    AfxMessageBox(QStringLiteral("The fill pattern image \"%1\" could not be loaded, so the %2 cannot fill with it. "
+                                 "Fill patterns are 8-bit palette pictures (GIF, PNG or BMP): please choose one with "
+                                 "Browse.")
+                      .arg(m_strFillPatternPath, m_toolType == TOOL_BUCKET ? QStringLiteral("Bucket")
+                                                                           : QStringLiteral("Triangle")),
+                  MB_ICONWARNING);
+}
+
+ZoomLimits CNova::ZoomRangeOf(int patternId) const {
+    const std::unique_ptr<CNovaDib> kind = NewStamp();
+    if (!kind) return {1, 10};
+    if (auto* pattern = dynamic_cast<CBucketFillDib*>(kind.get())) pattern->m_nFillPattern = patternId;
+    return kind->ZoomRange();
 }
 
 CNovaDib* CNova::GetStamp() const { return m_pStamp && m_pStamp->IsBuilt() ? m_pStamp.get() : nullptr; }
@@ -313,10 +398,16 @@ void CNova::SetControls(const Values& values, int paletteEntries) {
     }
     bar.SetScrollBar(IDC_PHASE, 1, paletteEntries - 1, values.phase);
     bar.SetControlText(IDC_PHASE_LABEL, FormatPhaseDelay(bar.GetPosition(IDC_PHASE, 1), m_host.GetFramePeriodMs()));
+    // A stored pattern the list does not have is taken as the list's first.
+    bar.FillPatternList(m_toolType, values.pattern);
+    const int pattern = bar.GetSelectedPattern();
+    // Erasing takes no colour.
+    if (CScrollBar* phase = bar.GetScrollBar(IDC_PHASE)) {
+        phase->EnableWindow(m_toolType == TOOL_TRIANGLE && pattern == CTriangleFillDib::kErase ? FALSE : TRUE);
+    }
 
-    // The tool's own stamp says which zoom factors it takes; the fills take 1..10 for now.
-    const std::unique_ptr<CNovaDib> kind = NewStamp();
-    const ZoomLimits zoom = kind ? kind->ZoomRange() : ZoomLimits{1, 10};
+    // The tool's own stamp says which zoom factors it takes; a fill's pattern which it takes.
+    const ZoomLimits zoom = ZoomRangeOf(pattern);
     bar.SetScrollBar(IDC_ZOOM, zoom.min, zoom.max, values.zoom);
     // The label shows the factor in use, which a stored value out of range is clamped to.
     bar.SetControlText(IDC_ZOOM_LABEL, ZoomLabel(bar.GetPosition(IDC_ZOOM, values.zoom)));
@@ -337,7 +428,6 @@ void CNova::SetControls(const Values& values, int paletteEntries) {
             bar.ShowControl(id, false);
         }
     }
-    bar.FillPatternList(m_toolType, values.pattern);
     if (CEdit* file = bar.GetPatternFile()) {
         file->SetWindowText(
             QString::fromStdWString(std::filesystem::path(m_strFillPatternPath.toStdWString()).filename().wstring()));
@@ -380,28 +470,41 @@ void CNova::OnPaint() {
     CPaintDC dc(this);
     CPalette* palette = m_host.GetDocPalette();
     if (!m_pStamp || !palette) return;
-    const CNovaDib& image = *m_pStamp;
+    // The Triangle shows its pattern in a sample triangle.
+    const CDib* shown = m_toolType == TOOL_TRIANGLE ? GetPatternPreview() : m_pStamp.get();
     PALETTEENTRY background{};
-    palette->GetPaletteEntries(image.TransparentValue(), 1, &background);
+    palette->GetPaletteEntries(m_pStamp->TransparentValue(), 1, &background);
     CRect area;
     GetClientRect(&area);
     GetStampArea(&area);
     CPalette* previous = dc.SelectPalette(palette, FALSE);
     dc.RealizePalette();
 
-    const CSize size = image.GetSize();
+    const CSize size = shown && !shown->IsEmpty() ? shown->GetSize() : CSize{0, 0};
+    const auto draw = [&](int x, int y) {
+        if (size.cx == 0) return;
+        dc.StretchDIBits(x, y, size.cx, size.cy, 0, 0, size.cx, size.cy, shown->GetPixelAddress(0, 0),
+                         shown->GetDrawInfo(), DIB_PAL_COLORS, SRCCOPY);
+    };
+    const auto fillWith = [&](CBrush& brush, LONG left, LONG top, LONG right, LONG bottom) {
+        const RECT rect{left, top, right, bottom};
+        dc.FillRect(&rect, &brush);
+    };
+    if (m_toolType == TOOL_BUCKET) {
+        // The pattern has the picture's size: its top-left corner shows, white beyond it.
+        CBrush white(RGB(255, 255, 255));
+        if (area.left + size.cx < area.right) fillWith(white, area.left + size.cx, area.top, area.right, area.bottom);
+        if (size.cy < area.bottom) fillWith(white, area.left, size.cy, area.right, area.bottom);
+        draw(area.left, 0);
+        dc.SelectPalette(previous, FALSE);
+        return;
+    }
     const int x = area.left + (area.right - size.cx - area.left) / 2;
     const int y = (area.bottom - size.cy - area.top) / 2;
-    if (!image.IsEmpty()) {
-        dc.StretchDIBits(x, y, size.cx, size.cy, 0, 0, size.cx, size.cy, image.GetPixelAddress(0, 0),
-                         image.GetDrawInfo(), DIB_PAL_COLORS, SRCCOPY);
-    }
+    draw(x, y);
     // The stamp stands on the colour of its own transparent index.
     CBrush margin(RGB(background.peRed, background.peGreen, background.peBlue));
-    const auto fill = [&](LONG left, LONG top, LONG right, LONG bottom) {
-        const RECT rect{left, top, right, bottom};
-        dc.FillRect(&rect, &margin);
-    };
+    const auto fill = [&](LONG left, LONG top, LONG right, LONG bottom) { fillWith(margin, left, top, right, bottom); };
     if (x > area.left) fill(area.left, area.top, x, area.bottom);
     if (x + size.cx < area.right) fill(x + size.cx, area.top, area.right, area.bottom);
     if (y > area.top) fill(area.left, area.top, area.right, y);
@@ -447,8 +550,10 @@ void CNova::OnPhaseChange() {
         return;
     }
     const CWaitCursor wait;
-    m_pStamp->ShiftIndices(phase - m_pStamp->m_nColorPhaseAngle, 1, n - 1);
+    const int delta = phase - m_pStamp->m_nColorPhaseAngle;
+    m_pStamp->ShiftIndices(delta, 1, n - 1);
     m_pStamp->m_nColorPhaseAngle = phase;
+    if (auto* preview = dynamic_cast<CDib8Bit*>(GetPatternPreview())) preview->ShiftIndices(delta, 1, n - 1);
     Invalidate(TRUE);
 }
 
@@ -488,6 +593,41 @@ void CNova::OnPenOption(UINT id) {
 }
 
 void CNova::OnHelpButton() { m_host.ShowHelp(Info(m_toolType).helpContext); }
+
+void CNova::OnPatternChange() {
+    const auto* pattern = dynamic_cast<const CBucketFillDib*>(m_pStamp.get());
+    if (!pattern) return;
+    const int id = m_wndSideBar.GetSelectedPattern();
+    if (id == pattern->m_nFillPattern) return;
+    const ZoomLimits range = ZoomRangeOf(id);
+    m_wndSideBar.SetScrollBar(IDC_ZOOM, range.min, range.max, m_wndSideBar.GetPosition(IDC_ZOOM, range.min));
+    m_wndSideBar.SetControlText(IDC_ZOOM_LABEL, ZoomLabel(m_wndSideBar.GetPosition(IDC_ZOOM, range.min)));
+    RebuildPattern();
+    if (m_toolType == TOOL_TRIANGLE) {
+        if (CScrollBar* phase = m_wndSideBar.GetScrollBar(IDC_PHASE)) {
+            phase->EnableWindow(id == CTriangleFillDib::kErase ? FALSE : TRUE);
+        }
+    }
+}
+
+void CNova::OnBrowse() {
+    CFileDialog dialog(TRUE, QStringLiteral("gif"), {},
+                       OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING,
+                       QStringLiteral("GIF files (*.gif)|*.gif|All Files (*.*)|*.*||"), this);
+    dialog.m_ofn.initialDir = std::filesystem::path(m_strFillPatternPath.toStdWString()).parent_path();
+    dialog.m_ofn.lpstrTitle = QStringLiteral("Select Fill Pattern Image File");
+    if (dialog.DoModal() != IDOK) return;
+    m_strFillPatternPath = QString::fromStdWString(dialog.GetPathName().wstring());
+    if (CEdit* file = m_wndSideBar.GetPatternFile()) {
+        file->SetWindowText(QString::fromStdWString(dialog.GetPathName().filename().wstring()));
+    }
+    RebuildPattern();
+}
+
+void CNova::RebuildPattern() {
+    Rebuild();
+    if (PatternFailed()) ReportPatternFailure();
+}
 
 CNovaDib* CNova::GetPenBrush() {
     if (m_toolType != TOOL_PEN || !m_bSettingsLoaded) return m_pPenBrush.get();
@@ -532,6 +672,12 @@ void CNova::SaveSettings() {
                        m_strFillPatternPath.toStdWString().c_str());
     }
     // The values the stamp was built with, which are those the user last saw.
+    if (const auto* pattern = dynamic_cast<const CBucketFillDib*>(m_pStamp.get())) {
+        WriteInt(m_toolType, L"_color_phase_angle", pattern->m_nColorPhaseAngle);
+        WriteInt(m_toolType, L"_zoom_factor", pattern->m_nZoomFactor);
+        WriteInt(m_toolType, L"_fill_pattern", pattern->m_nFillPattern);
+        return;
+    }
     if (!m_pStamp || !StoresStampValues(m_toolType)) return;
     WriteInt(m_toolType, L"_color_phase_angle", m_pStamp->m_nColorPhaseAngle);
     WriteInt(m_toolType, L"_exploding_flag", m_pStamp->m_bExploding);

@@ -15,6 +15,8 @@
 class CDib;
 class CDib8Bit;
 class CNovaDib;
+class CTriangleFillDib;
+struct ZoomLimits;
 
 // The window's close command, which only hides it as its close box does.
 inline constexpr UINT ID_TOOL_WINDOW_CLOSE = 152;
@@ -46,7 +48,20 @@ public:
 
     // A new stamp for the bar's values and the stamp area, owned by the caller; null when only
     // a resize is asked for and the size is the same, and for a tool whose stamp is not built here.
+    // The fills' patterns take the picture's size (the screen's without a document), and their
+    // work image and the Triangle's preview are made anew with them.
     std::unique_ptr<CNovaDib> CreateStamp(BOOL onlyIfResized);
+    // Triangle and Bucket: builds the pattern anew for the picture's size and shows it.
+    void RefreshPattern();
+    // Triangle and Bucket: the fills' work image, made blank of the pattern's size when missing;
+    // null without a pattern.
+    CDib* GetPatternScratch();
+    // Triangle: the sample triangle shown in the window, made blank when missing; null otherwise.
+    CDib* GetPatternPreview();
+    // Whether the fill's pattern is its image file and the file could not be used: the fill then
+    // refuses. ReportPatternFailure tells the user why.
+    bool PatternFailed() const;
+    void ReportPatternFailure() const;
     // Reads the tool's values from the settings store into the bar; nothing without an active document.
     void LoadSettings();
     bool IsSettingsLoaded() const { return m_bSettingsLoaded; }
@@ -112,11 +127,23 @@ private:
     void OnDirection(bool exploding);
     void OnPenOption(UINT id);
     void OnHelpButton();
+    void OnPatternChange();
+    void OnBrowse();
+    // Rebuilds after the user chose a pattern or a file, telling of a file that cannot be used.
+    void RebuildPattern();
+    // The Triangle's sample triangle, of a side fitting the stamp area, painted into the preview.
+    void DrawPatternPreview(CTriangleFillDib& pattern, int size, CSize document);
+    // The picture's size, which the fill patterns take; the screen's without a document.
+    CSize DocumentSize() const;
+    // The zoom factors the tool's stamp takes; for the fills those of the pattern.
+    ZoomLimits ZoomRangeOf(int patternId) const;
 
     const ToolType m_toolType;
     ToolWindowHost& m_host;
     CNovaSideBar m_wndSideBar;
     std::unique_ptr<CNovaDib> m_pStamp;
+    std::unique_ptr<CDib> m_pPatternScratch;
+    std::unique_ptr<CDib> m_pPatternPreview;
     std::unique_ptr<CNovaDib> m_pPenBrush;
     std::unique_ptr<CDib> m_pPenBrushWork;
     int m_nPenBrushRadius = 0;

@@ -58,6 +58,8 @@ protected:
     // Creates the image for a build unless it is refused (-1, nothing created). True in *draw when
     // the stamp is to be drawn: when it needs no document, or there is one.
     int StartBuild(int size, bool refused, bool needsDocument, bool* draw);
+    // For images built otherwise than by StartBuild (the fill patterns).
+    void SetBuilt(bool built) { m_bBuilt = built; }
 
     // The half width of the disc's row ay: the largest ax with ax^2 + ay^2 <= limit; -1 when
     // the row misses the disc.

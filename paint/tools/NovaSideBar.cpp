@@ -1,5 +1,7 @@
 #include "paint/tools/NovaSideBar.h"
 
+#include "paint/tools/TriangleFillDib.h"
+
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/Edit.h"
@@ -12,66 +14,16 @@
 
 namespace {
 
-struct Pattern {
-    int id;
-    const char* name;
-};
-
-constexpr Pattern kBucketPatterns[] = {
-    {1, "Solid"},
-    {2, "Gas"},
-    {3, "Noise"},
-    {4, "Flow South to North"},
-    {5, "Flow Southwest to Northeast"},
-    {6, "Flow West to East"},
-    {7, "Flow Northwest to Southeast"},
-    {8, "Flow North to South"},
-    {9, "Flow Northeast to Southwest"},
-    {10, "Flow East to West"},
-    {11, "Flow Southeast to Northwest"},
-    {12, "Weave 1"},
-    {13, "Weave 2"},
-    {14, "Weave 3"},
-    {15, "Weave 4"},
-    {16, "Weave 5"},
-    {17, "Weave 6"},
-    {18, "Weave 7"},
-    {19, "Weave 8"},
-    {20, "Image File"},
-};
-
-constexpr Pattern kTrianglePatterns[] = {
-    {1, "Solid"},
-    {2, "Gas"},
-    {3, "Noise"},
-    {4, "Side 1 Forward"},
-    {5, "Side 2 Forward"},
-    {6, "Side 3 Forward"},
-    {7, "Side 1 Backward"},
-    {8, "Side 2 Backward"},
-    {9, "Side 3 Backward"},
-    {10, "Weave 1"},
-    {11, "Weave 2"},
-    {12, "Weave 3"},
-    {13, "Weave 4"},
-    {14, "Weave 5"},
-    {15, "Weave 6"},
-    {16, "Weave 7"},
-    {17, "Weave 8"},
-    {18, "Background ( erase )"},
-    {19, "Image File"},
-};
-
-std::span<const Pattern> PatternsOf(ToolType toolType) {
-    if (toolType == TOOL_BUCKET) return kBucketPatterns;
-    if (toolType == TOOL_TRIANGLE) return kTrianglePatterns;
+std::span<const FillPattern> PatternsOf(ToolType toolType) {
+    if (toolType == TOOL_BUCKET) return CBucketFillDib::Patterns();
+    if (toolType == TOOL_TRIANGLE) return CTriangleFillDib::Patterns();
     return {};
 }
 
 }  // namespace
 
 int ImageFilePatternId(ToolType toolType) {
-    const std::span<const Pattern> patterns = PatternsOf(toolType);
+    const std::span<const FillPattern> patterns = PatternsOf(toolType);
     return patterns.empty() ? 0 : patterns.back().id;
 }
 
@@ -162,7 +114,7 @@ void CNovaSideBar::FillPatternList(ToolType toolType, int patternId) {
     if (!list) return;
     list->ResetContent();
     int selected = 0;
-    for (const Pattern& pattern : PatternsOf(toolType)) {
+    for (const FillPattern& pattern : PatternsOf(toolType)) {
         const int index = list->AddString(QString::fromLatin1(pattern.name));
         list->SetItemData(index, pattern.id);
         if (pattern.id == patternId) selected = index;

@@ -1,9 +1,10 @@
 #pragma once
-// What a tool settings window needs of the program around it: the active document's palette,
-// the palette's pace and the program's help. The main frame provides it; tests put their own.
+// What a tool settings window needs of the program around it: the active document's palette
+// and picture, the palette's pace and the program's help. The main frame provides it; tests put their own.
 
 #include "platform/win/WindowMessage.h"
 
+class CDib8Bit;
 class CPalette;
 
 class ToolWindowHost {
@@ -13,6 +14,8 @@ public:
     // The palette of the active document, which stamps are drawn through; null when there is
     // no main window or no active document.
     virtual CPalette* GetDocPalette() const = 0;
+    // The active document's picture, whose size the fill patterns take; null without one.
+    virtual const CDib8Bit* GetDocImage() const = 0;
     // The palette rotation's frame period in milliseconds.
     virtual UINT GetFramePeriodMs() const = 0;
     // Opens the help topic of the context number.

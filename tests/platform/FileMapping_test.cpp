@@ -37,6 +37,7 @@ TEST(FileMapping, ExistsWhileAHolderIsPresent) {
     EXPECT_FALSE(second->MarkPresent(7));
     // A holder mixed up with another size is refused before anything is mapped.
     EXPECT_EQ(FileMapping::Create("test_mapping", kSize * 2), nullptr);
+    EXPECT_EQ(FileMapping::Create("test_mapping", kSize / 2), nullptr);
 
     // The last holder gone, the mapping starts again from zeros.
     first.reset();

@@ -240,9 +240,10 @@ TEST(Registry, DamagedStoreIsKeptAndStrayValuesAreReported) {
                      "quillon\\plain=hello\n"
                      "quillon\\letters=dword:xyz\n"
                      "quillon\\long=dword:123456789\n"
+                     "quillon\\wide=dword:000000000000002a\n"
                      "quillon\\odd=\"hex:1,02\"\n"
                      "quillon\\list=hex:01,02\n");
-    for (const wchar_t* name : {L"plain", L"letters", L"long", L"odd", L"list"}) {
+    for (const wchar_t* name : {L"plain", L"letters", L"long", L"wide", L"odd", L"list"}) {
         SCOPED_TRACE(QString::fromWCharArray(name).toStdString());
         EXPECT_EQ(Read(HKEY_CURRENT_USER, L"Software\\Quillon", name).code, ERROR_INVALID_DATA);
     }

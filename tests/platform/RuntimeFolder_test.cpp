@@ -43,14 +43,25 @@ TEST(RuntimeFolder, RefusesWhatOthersCouldHaveMadeOrReach) {
     fs::create_directory_symlink(good, environment.Root() / "linked");
     fs::create_symlink(good / "target", good / "link");
     WriteFixtureFile(environment.Root() / "plain", "x");
-    fs::create_directory(environment.Root() / "open");
-    fs::permissions(environment.Root() / "open", fs::perms::owner_all | fs::perms::others_exec);
+    // Open to others, or to the group in any way: read, write or search.
+    const struct {
+        const char* name;
+        fs::perms extra;
+    } opened[] = {{"open", fs::perms::others_exec},
+                  {"group-read", fs::perms::group_read | fs::perms::group_exec},
+                  {"group-write", fs::perms::group_all},
+                  {"group-search", fs::perms::group_exec}};
+    for (const auto& folder : opened) {
+        fs::create_directory(environment.Root() / folder.name);
+        fs::permissions(environment.Root() / folder.name, fs::perms::owner_all | folder.extra);
+    }
 
     struct Case {
         const char* folder;
         const char* name;
     };
-    for (const Case& c : {Case{"linked", "lock"}, Case{"plain", "lock"}, Case{"open", "lock"}, Case{"good", "link"},
+    for (const Case& c : {Case{"linked", "lock"}, Case{"plain", "lock"}, Case{"open", "lock"}, Case{"group-read", "lock"},
+                          Case{"group-write", "lock"}, Case{"group-search", "lock"}, Case{"good", "link"},
                           Case{"good", "../plain"}, Case{"good", ".."}, Case{"good", ""}}) {
         environment.Set("QUILLON_RUNTIME_DIR", (environment.Root() / c.folder).string());
         EXPECT_FALSE(Opens(c.name)) << c.folder << " / " << c.name;

@@ -17,3 +17,8 @@ template <typename T>
 void AppendLittleEndian(Bytes& bytes, T value) {
     for (std::size_t i = 0; i < sizeof(T); ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
+
+// Puts a 32-bit value at `at`, big-endian, as PNG stores it.
+inline void PutBigEndian(Bytes& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}

@@ -39,6 +39,7 @@ TEST(Dib8Bit, PaletteRules) {
     };
     const Case cases[] = {
         {"16 entries without black get black appended", GreyPalette(16, 10), 0, 17, 16, 17 * 4 + 4, 16},
+        {"255 entries without black get black appended", GreyPalette(255, 1), 0, 256, 255, 1028, 255},
         {"256 entries without black stay as they are", GreyPalette(256, 0) /* entry 0 is black */, 0, 256, 0, 1028,
          255},
         {"darkest already black", GreyPalette(8, 0), 0, 8, 0, 36, 7},
@@ -221,4 +222,9 @@ TEST(Dib8Bit, PaletteUsesBlack) {
     counts[2] = 1;
     EXPECT_EQ(PaletteUsesBlack(&palette, histogram), 1);
     EXPECT_EQ(PaletteUsesBlack(&palette, GlobalBlock{}), 0);
+
+    // A count beyond 256 is damage: only the 256 entries there are are read.
+    LOGPALETTE claimsMore = GreyPalette(255, 1);
+    claimsMore.palNumEntries = 0xFFFF;
+    EXPECT_EQ(PaletteUsesBlack(&claimsMore, histogram), 0);
 }

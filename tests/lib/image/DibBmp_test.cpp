@@ -178,9 +178,12 @@ TEST_F(DibBmp, ReadsFromTheFilePositionWithOrWithoutAFileHeader) {
 }
 
 TEST_F(DibBmp, ColourCountZeroMeansAFullTable) {
-    CDib8Bit image;
-    ASSERT_EQ(image.ReadBmp(&OpenBytes(MakeBmp({.clrUsed = 0}))), 0);
-    EXPECT_EQ(image.GetMaxColorIndex(), 255);
+    for (const DWORD colours : {0u, 256u}) {
+        SCOPED_TRACE(colours);
+        CDib8Bit image;
+        ASSERT_EQ(image.ReadBmp(&OpenBytes(MakeBmp({.clrUsed = colours}))), 0);
+        EXPECT_EQ(image.GetMaxColorIndex(), 255);
+    }
 }
 
 TEST_F(DibBmp, WriteRefusesWhatCannotReadBackTheSame) {
@@ -218,6 +221,7 @@ TEST_F(DibBmp, RefusesHostileHeadersBeforeCreatingAnything) {
         {"more than 65535 rows", {.height = 70000, .pixelBytes = 8}},
         {"huge size, few bytes", {.width = 65535, .height = 65535, .pixelBytes = 8}},
         {"257 colours", {.clrUsed = 257, .tableEntries = 4}},
+        {"257 colours, all in the file", {.clrUsed = 257}},
         {"four billion colours", {.clrUsed = 0xFFFFFFFF, .tableEntries = 4}},
         {"offset beyond the file", {.offBits = 100000}},
         {"offset at the last byte", {.offBits = 0xFFFFFFFF}},

@@ -128,6 +128,56 @@ TEST(DibRaster, DrawLineClippedDrawsTheWholeChord) {
     }
 }
 
+TEST(DibRaster, DrawLineClippedFromFarAwayDrawsTheWalksPixels) {
+    // Lines from far outside, aimed at a point of the image or anywhere: the pixels must be those
+    // the walk from the far start would plot, which are found here column by column (row by row
+    // for steep lines) from the walk's closed form.
+    std::mt19937 random(19);
+    const auto uniform = [&](long long lo, long long hi) {
+        return std::uniform_int_distribution<long long>(lo, hi)(random);
+    };
+    const int width = 100;
+    const int height = 60;
+    for (int i = 0; i < 300; ++i) {
+        const long long far = i % 3 == 0 ? 2000 : 200000000;
+        const long long x0 = uniform(-far, far);
+        const long long y0 = uniform(-far, far);
+        long long x1 = uniform(0, width - 1);
+        long long y1 = uniform(0, height - 1);
+        if (i % 4 == 3) {  // any direction, mostly missing
+            x1 = x0 + uniform(-50, 50);
+            y1 = y0 + uniform(-50, 50);
+        }
+        if (x0 == x1 && y0 == y1) continue;
+        const int rectX = static_cast<int>(uniform(0, width - 1));
+        const int rectY = static_cast<int>(uniform(0, height - 1));
+        const int rectWidth = static_cast<int>(uniform(1, width - rectX));
+        const int rectHeight = static_cast<int>(uniform(1, height - rectY));
+        SCOPED_TRACE(testing::Message() << x0 << "," << y0 << " to " << x1 << "," << y1 << " in " << rectX << ","
+                                        << rectY << " " << rectWidth << "x" << rectHeight);
+        const auto image = Blank(width, height);
+        PixelModel expected = PixelModel::Of(*image);
+        const long long dx = x1 - x0;
+        const long long dy = y1 - y0;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const long long start = xMajor ? x0 : y0;
+        const long long step = (xMajor ? dx : dy) < 0 ? -1 : 1;
+        for (long long m = -1; m <= (xMajor ? width : height); ++m) {
+            const long long k = (m - start) * step;
+            const Point p = WalkPoint(x0, y0, dx, dy, std::llabs(k), k < 0 ? -1 : 1);
+            if (p.first >= rectX && p.first < rectX + rectWidth && p.second >= rectY &&
+                p.second < rectY + rectHeight) {
+                *expected.At(p.first, p.second) = 9;
+            }
+        }
+        const BYTE value = 9;
+        ASSERT_EQ(image->DrawLineClipped(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                                         static_cast<int>(y1), rectX, rectY, rectWidth, rectHeight, &value),
+                  1);
+        ASSERT_TRUE(SamePixels(expected, *image));
+    }
+}
+
 TEST(DibRaster, FillRectangleClipsToTheImage) {
     struct Case {
         int x, y, width, height, result;

@@ -255,3 +255,15 @@ TEST(CreateDibFromPackedDib, MakesTheKindOfTheBlock) {
     EXPECT_NE(dynamic_cast<CDib24Bit*>(image24.get()), nullptr);
     EXPECT_TRUE(twentyFour.IsNull());
 }
+
+TEST(Dib, ReservedSlotsAnswerZeroAndLeaveThePixels) {
+    for (const int bits : {8, 24}) {
+        SCOPED_TRACE(bits);
+        const std::unique_ptr<CDib> image = MakeImage(bits, 3, 2);
+        ASSERT_TRUE(image);
+        std::memset(image->GetPixelAddress(0, 0), 0x5A, static_cast<std::size_t>(image->GetRowBytes()) * 2);
+        EXPECT_EQ(image->ReservedCopy(0, 0, 3, 2, 0, 0, 0), 0);
+        EXPECT_EQ(image->ReservedFilteredCopy(0, 0, 3, 2, 0, 0, 3, 2, 0, 0, 0, 0, 0), 0);
+        EXPECT_EQ(*image->GetPixelAddress(2, 1), 0x5A);
+    }
+}

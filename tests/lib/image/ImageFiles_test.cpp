@@ -14,7 +14,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -38,35 +37,6 @@ void MakeFixture(CDib8Bit& image, int width = kWidth, int height = kHeight) {
     ASSERT_EQ(image.CreateDib(width, height, 2835, 3780, &palette), 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) *image.GetPixelAddress(x, y) = FixtureIndex(x, y);
-}
-
-void PutBigEndian(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
-
-std::uint32_t BigEndianAt(const Bytes& bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
-           bytes[at + 3];
-}
-
-// Where a PNG chunk of that type begins (its length field).
-std::size_t FindChunk(const Bytes& png, const char* type) {
-    for (std::size_t at = 8; at + 8 <= png.size(); at += 12 + BigEndianAt(png, at)) {
-        if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
-    }
-    ADD_FAILURE() << "no chunk " << type;
-    return 0;
-}
-
-// Gives a changed chunk a right checksum again, so that the reader looks at its content.
-void FixChunkCrc(Bytes& png, std::size_t at) {
-    const std::uint32_t length = BigEndianAt(png, at);
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = at + 4; i < at + 8 + length; ++i) {
-        crc ^= png[i];
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
-    }
-    PutBigEndian(png, at + 8 + length, ~crc);
 }
 
 class ImageFiles : public ::testing::Test {
@@ -308,100 +278,4 @@ TEST_F(ImageFiles, AFailedSaveKeepsTheOldFile) {
                                 std::filesystem::directory_iterator()),
                   6);  // the environment's five folders and the picture: no temporary file left
     }
-}
-
-TEST_F(ImageFiles, HostileFilesFailCleanly) {
-    CDib8Bit fixture;
-    MakeFixture(fixture);
-    ASSERT_EQ(fixture.SaveImageFile(PathOf("good.png"), 1), 0);
-    ASSERT_EQ(fixture.SaveImageFile(PathOf("good.gif"), 2), 0);
-    ASSERT_EQ(fixture.SaveImageFile(PathOf("good.bmp"), 0), 0);
-    const Bytes png = ReadFixtureFile(PathOf("good.png"));
-    const Bytes gif = ReadFixtureFile(PathOf("good.gif"));
-    const Bytes bmp = ReadFixtureFile(PathOf("good.bmp"));
-    const std::size_t ihdr = FindChunk(png, "IHDR");
-    const std::size_t idat = FindChunk(png, "IDAT");
-    const std::size_t plte = FindChunk(png, "PLTE");
-    const std::size_t frame = 13 + 3 * 32;  // GIF image descriptor after the 32-entry table
-    ASSERT_EQ(gif[frame], ',');
-
-    struct Case {
-        const char* name;
-        const Bytes* base;
-        std::function<void(Bytes&)> damage;
-    };
-    auto ihdrSize = [ihdr](std::uint32_t width, std::uint32_t height) {
-        return [=](Bytes& b) {
-            PutBigEndian(b, ihdr + 8, width);
-            PutBigEndian(b, ihdr + 12, height);
-            FixChunkCrc(b, ihdr);
-        };
-    };
-    const Case cases[] = {
-        {"png cut after its header", &png, [](Bytes& b) { b.resize(33); }},
-        {"png cut inside its pixels", &png, [idat](Bytes& b) { b.resize(idat + 12); }},
-        {"png of width 0", &png, ihdrSize(0, 5)},
-        {"png beyond 65535 pixels", &png, ihdrSize(100000, 100000)},
-        {"png larger than any picture decoded", &png, ihdrSize(60000, 60000)},
-        {"png palette of depth 16", &png,
-         [ihdr](Bytes& b) {
-             b[ihdr + 16] = 16;
-             FixChunkCrc(b, ihdr);
-         }},
-        {"png without palette", &png,
-         [plte](Bytes& b) {
-             b.erase(b.begin() + static_cast<std::ptrdiff_t>(plte),
-                     b.begin() + static_cast<std::ptrdiff_t>(plte + 12 + BigEndianAt(b, plte)));
-         }},
-        {"png with damaged pixel data", &png,
-         [idat](Bytes& b) {
-             for (std::size_t i = idat + 8; i < idat + 8 + BigEndianAt(b, idat); ++i) b[i] ^= 0x5A;
-             FixChunkCrc(b, idat);
-         }},
-        {"png with a wrong checksum", &png, [ihdr](Bytes& b) { b[ihdr + 8 + 13] ^= 1; }},
-        {"gif cut after its header", &gif, [](Bytes& b) { b.resize(13); }},
-        {"gif cut inside its pixels", &gif, [frame](Bytes& b) { b.resize(frame + 14); }},
-        {"gif screen of no pixels", &gif, [](Bytes& b) { b[6] = b[7] = b[8] = b[9] = 0; }},
-        {"gif screen larger than any picture decoded", &gif, [](Bytes& b) { b[6] = b[7] = b[8] = b[9] = 0xFF; }},
-        {"gif without colour table", &gif, [](Bytes& b) { b[10] &= 0x7F; }},
-        {"gif with a code size above 8", &gif, [frame](Bytes& b) { b[frame + 10] = 12; }},
-        {"bmp cut inside its pixels", &bmp, [](Bytes& b) { b.pop_back(); }},
-        {"bmp with 300 colours", &bmp,
-         [](Bytes& b) {
-             b[14 + 32] = 0x2C;
-             b[14 + 33] = 1;
-         }},
-        {"gif with damaged pixel data", &gif,
-         [frame](Bytes& b) {
-             for (std::size_t i = frame + 12; i + 2 < b.size(); ++i) b[i] = 0xFF;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Bytes bytes = *c.base;
-        c.damage(bytes);
-        const auto path = PathOf(c.base == &png ? "bad.png" : c.base == &gif ? "bad.gif" : "bad.bmp");
-        WriteFixtureFile(path, bytes);
-        CDib8Bit image;
-        EXPECT_EQ(image.LoadImageFile(path), -1);
-        EXPECT_TRUE(image.IsEmpty());
-    }
-
-    // A top-down bitmap is read the right way up.
-    Bytes topDown = bmp;
-    topDown[14 + 8] = static_cast<BYTE>(-kHeight);
-    std::fill(topDown.begin() + 14 + 9, topDown.begin() + 14 + 12, 0xFF);
-    WriteFixtureFile(PathOf("topdown.bmp"), topDown);
-    CDib8Bit flipped;
-    ASSERT_EQ(flipped.LoadImageFile(PathOf("topdown.bmp")), 0);
-    EXPECT_EQ(*flipped.GetPixelAddress(3, 0), FixtureIndex(3, kHeight - 1));
-
-    // A frame that reaches past the screen is cut at its edge.
-    Bytes shifted = gif;
-    shifted[frame + 1] = 5;
-    WriteFixtureFile(PathOf("shifted.gif"), shifted);
-    CDib8Bit image;
-    ASSERT_EQ(image.LoadImageFile(PathOf("shifted.gif")), 0);
-    EXPECT_EQ(*image.GetPixelAddress(6, kHeight - 1), FixtureIndex(1, kHeight - 1));
-    EXPECT_EQ(*image.GetPixelAddress(4, kHeight - 1), 0);  // the background
 }

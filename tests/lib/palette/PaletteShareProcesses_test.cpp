@@ -56,15 +56,22 @@ TEST_F(PaletteShareProcessesTest, TheLastToLeaveSaves) {
 }
 
 TEST_F(PaletteShareProcessesTest, AKilledProgramIsDroppedAndTheSurvivorSaves) {
-    PaletteShareProbeProcess survivor;
-    PaletteShareProbeProcess victim;
-    ASSERT_EQ(survivor.Ask("connect"), "ok");
-    ASSERT_EQ(victim.Ask("connect"), "ok");
-    ASSERT_EQ(victim.Ask("write 4 5 6"), "ok 1001");
-    victim.Kill();
-    EXPECT_EQ(survivor.Ask("count"), "ok 1");
-    EXPECT_EQ(survivor.Ask("disconnect"), "ok 0");
-    EXPECT_EQ(SavedBlock().palette.palPalEntry[0].peRed, 4);
+    // The survivor may ask for the count first, or simply leave.
+    for (const bool asksFirst : {true, false}) {
+        SCOPED_TRACE(asksFirst);
+        std::filesystem::remove(SavePath());
+        PaletteShareProbeProcess survivor;
+        PaletteShareProbeProcess victim;
+        ASSERT_EQ(survivor.Ask("connect"), "ok");
+        ASSERT_EQ(victim.Ask("connect"), "ok");
+        ASSERT_EQ(victim.Ask("write 4 5 6"), "ok 1001");
+        victim.Kill();
+        if (asksFirst) {
+            EXPECT_EQ(survivor.Ask("count"), "ok 1");
+        }
+        EXPECT_EQ(survivor.Ask("disconnect"), "ok 0");
+        EXPECT_EQ(SavedBlock().palette.palPalEntry[0].peRed, 4);
+    }
 }
 
 TEST_F(PaletteShareProcessesTest, ABlockWithNoLivingProgramStartsAfresh) {

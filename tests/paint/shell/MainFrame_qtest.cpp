@@ -8,6 +8,7 @@
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/UndoSnapshot.h"
 #include "paint/tools/Nova.h"
+#include "paint/tools/NovaDib.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ScreenMetrics.h"
@@ -104,7 +105,11 @@ private slots:
         CMainFrame* frame = program.Frame();
         CCorvane_paintDoc* document = program.Document();
         PaintCounter view(frame->GetActiveView()->GetWidget());
-        const PALETTEENTRY background = program.DocumentPalette().palPalEntry[0];
+        // A background of three different channels, so that an import losing any of them shows.
+        LOGPALETTE start = program.DocumentPalette();
+        start.palPalEntry[0] = {200, 100, 50, 0};
+        document->SetDocPalette(&start);
+        const PALETTEENTRY background = start.palPalEntry[0];
         DWORD counter = 0;
 
         // Each step: what happens before the tick, and what the palette is to be after it.
@@ -441,6 +446,93 @@ private slots:
         // Undo brings the picture back to the stamp alone.
         frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
         QCOMPARE(countDrawn(), afterStamp);
+    }
+
+    void theBucketAndTheTriangleFillThePicture() {
+        Program program;
+        program.StopPaletteTimer();
+        CMainFrame* frame = program.Frame();
+        CCorvane_paintDoc* document = program.Document();
+        QVERIFY(document && document->m_pImage && document->m_pUndo && frame->GetPaintView());
+        QWidget* view = frame->GetPaintView()->GetWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(frame->GetWidget()));
+        CDib8Bit& image = *document->m_pImage;
+        const auto snapshot = [&] {
+            std::vector<BYTE> pixels;
+            for (int y = 0; y < image.GetSize().cy; ++y) {
+                pixels.insert(pixels.end(), image.GetPixelAddress(0, y), image.GetPixelAddress(0, y) + image.GetSize().cx);
+            }
+            return pixels;
+        };
+        const std::vector<BYTE> blank = snapshot();
+
+        // A click with the Bucket fills the empty picture with its pattern: one undo step.
+        frame->SendMessage(WM_COMMAND, ID_BUCKET);
+        QVERIFY(frame->GetToolDib(TOOL_BUCKET) && frame->GetToolScratchDib(TOOL_BUCKET));
+        Drag(view, {100, 60}, {});
+        const std::vector<BYTE> filled = snapshot();
+        QVERIFY(filled != blank);
+        QVERIFY(std::count(filled.begin(), filled.end(), BYTE{0}) == 0);
+        QCOMPARE(document->m_pUndo->GetCount(), 2U);
+        QVERIFY(document->IsModified());
+        // A click on a coloured pixel fills nothing and adds no step.
+        Drag(view, {10, 10}, {});
+        QCOMPARE(document->m_pUndo->GetCount(), 2U);
+
+        // The Triangle: an edge dragged from the first corner to the second, then a click on the third.
+        frame->SendMessage(WM_COMMAND, ID_TRIANGLE);
+        QVERIFY(frame->GetToolDib(TOOL_TRIANGLE));
+        Drag(view, {20, 20}, {{120, 30}});
+        QCOMPARE(snapshot(), filled);
+        Drag(view, {60, 100}, {});
+        QVERIFY(snapshot() != filled);
+        QCOMPARE(document->m_pUndo->GetCount(), 3U);
+        QCOMPARE(frame->GetPaintView()->m_nVertices, 0U);
+
+        // A new picture of another size (the changes not saved): the patterns follow it and still fill.
+        Store(L"FileNewImageWidth", 140);
+        Store(L"FileNewImageHeight", 100);
+        frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        QCOMPARE(program.Document()->m_pImage->GetSize(), CSize(140, 100));
+        QCOMPARE(frame->GetToolDib(TOOL_TRIANGLE)->GetSize(), CSize(140, 100));
+        QCOMPARE(frame->GetToolDib(TOOL_BUCKET)->GetSize(), CSize(140, 100));
+        frame->SendMessage(WM_COMMAND, ID_BUCKET);
+        Drag(view, {40, 30}, {});
+        QVERIFY(*program.Document()->m_pImage->GetPixelAddress(40, 69) != 0);
+    }
+
+    void aPatternFileThatDoesNotLoadIsToldAndFillsNothing() {
+        const std::wstring missing = (std::filesystem::temp_directory_path() / "no-such-pattern.gif").wstring();
+        RegWriteString(HKEY_CURRENT_USER, kSettings, L"bucket_fill_pattern_filepath", missing.c_str());
+        RegWriteString(HKEY_CURRENT_USER, kSettings, L"triangle_fill_pattern_filepath", missing.c_str());
+        Store(L"bucket_fill_pattern", 20);
+        Store(L"triangle_fill_pattern", 19);
+        Program program;
+        m_boxes.shown.clear();
+        program.StopPaletteTimer();
+        CMainFrame* frame = program.Frame();
+        CCorvane_paintDoc* document = program.Document();
+        QWidget* view = frame->GetPaintView()->GetWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(frame->GetWidget()));
+
+        frame->SendMessage(WM_COMMAND, ID_BUCKET);
+        QVERIFY(!frame->GetToolDib(TOOL_BUCKET));
+        Drag(view, {100, 60}, {});
+        QCOMPARE(m_boxes.shown.size(), std::size_t{1});
+        QVERIFY(m_boxes.shown[0].text.contains(QStringLiteral("no-such-pattern.gif")));
+
+        frame->SendMessage(WM_COMMAND, ID_TRIANGLE);
+        Drag(view, {20, 20}, {{120, 30}});
+        Drag(view, {60, 100}, {});
+        QCOMPARE(m_boxes.shown.size(), std::size_t{2});
+
+        for (int y = 0; y < document->m_pImage->GetSize().cy; ++y) {
+            for (int x = 0; x < document->m_pImage->GetSize().cx; ++x) {
+                QCOMPARE(*document->m_pImage->GetPixelAddress(x, y), BYTE{0});
+            }
+        }
+        QCOMPARE(document->m_pUndo->GetCount(), 1U);
+        QVERIFY(!document->IsModified());
     }
 
     void aZeroFramePeriodIsRaisedToTheTimersResolution() {

@@ -7,6 +7,7 @@
 #include "paint/tools/Nova.h"
 #include "paint/tools/NovaDib.h"
 #include "paint/tools/SquiggleDib.h"
+#include "paint/tools/TriangleFillDib.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/Palette.h"
 #include "platform/mfc/ScrollBar.h"
@@ -14,6 +15,7 @@
 
 #include "tests/support/FixedScreen.h"
 #include "tests/support/RecordingHelpViewer.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "paint/shell/ShellHelp.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -43,12 +46,15 @@ public:
                                       BYTE(qBlue(EntryColor(i))), 0};
         }
         m_palette.CreatePalette(&palette);
+        picture.CreateDib(160, 120, 0, 0, &palette);
     }
     CPalette* GetDocPalette() const override { return hasDocument ? &m_palette : nullptr; }
+    const CDib8Bit* GetDocImage() const override { return hasDocument ? &picture : nullptr; }
     UINT GetFramePeriodMs() const override { return 60; }
     void ShowHelp(DWORD context) override { ShowHelpContext(context); }
 
     bool hasDocument = true;
+    CDib8Bit picture;
 
 private:
     mutable CPalette m_palette;
@@ -419,6 +425,7 @@ private slots:
     }
 
     void theFillListsSelectTheStoredPatternAndImageFileEnablesBrowse() {
+        ScriptedMessageBoxes boxes;
         WriteDword(L"triangle_fill_pattern", 99);
         CNova triangle(TOOL_TRIANGLE, *m_host);
         QVERIFY(triangle.CreateToolWindow(nullptr, FALSE));
@@ -438,9 +445,98 @@ private slots:
         list->setCurrentIndex(19);
         emit list->activated(19);
         QVERIFY(browse->IsWindowEnabled() && file->IsWindowEnabled());
+        // The default file is not there: the user is told, and the Bucket has nothing to fill with.
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QVERIFY(boxes.shown[0].text.contains(QStringLiteral("leaves1.gif")));
+        QVERIFY(bucket.PatternFailed());
+        QCOMPARE(bucket.GetStamp(), nullptr);
         list->setCurrentIndex(2);
         emit list->activated(2);
         QVERIFY(!browse->IsWindowEnabled() && !file->IsWindowEnabled());
+    }
+
+    void theFillWindowsBuildTheirPatternsForThePictureAndKeepTheirChoices() {
+        QCOMPARE(BuildIntegerTables(), 0);
+        ScriptedFileDialogs files;
+        {
+            CNova bucket(TOOL_BUCKET, *m_host);
+            QVERIFY(bucket.CreateToolWindow(nullptr, FALSE));
+            auto* pattern = dynamic_cast<CBucketFillDib*>(bucket.GetStamp());
+            QVERIFY(pattern);
+            QCOMPARE(pattern->GetSize(), CSize(160, 120));
+            QCOMPARE(bucket.GetPatternScratch()->GetSize(), CSize(160, 120));
+            QCOMPARE(pattern->m_nFillPattern, 5);
+            // A resize keeps the Bucket's pattern, which has the picture's size.
+            bucket.MoveWindow({70, 250, 500, 700}, TRUE);
+            QCOMPARE(bucket.GetStamp(), pattern);
+
+            // A weave takes zooms up to 24; the pattern is built anew with the choice.
+            Scroll(bucket, IDC_ZOOM, SB_THUMBTRACK, 12);
+            auto* list = static_cast<QComboBox*>(bucket.GetSideBar().GetDlgItem(IDC_PATTERN)->GetWidget());
+            list->setCurrentIndex(11);
+            emit list->activated(11);
+            const auto* weave = dynamic_cast<CBucketFillDib*>(bucket.GetStamp());
+            QCOMPARE(weave->m_nFillPattern, 12);
+            QCOMPARE(weave->m_nZoomFactor, 12);
+            int low = 0;
+            int high = 0;
+            bucket.GetSideBar().GetScrollBar(IDC_ZOOM)->GetScrollRange(&low, &high);
+            QCOMPARE(high, 24);
+            // Solid takes zoom 1 only.
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+            QCOMPARE(Position(bucket, IDC_ZOOM), 1);
+            QCOMPARE(Text(bucket, IDC_ZOOM_LABEL), QStringLiteral("Zoom Factor = 1"));
+
+            // Browse: the chosen picture becomes the pattern.
+            const std::filesystem::path tileFile = m_environment->Home() / "tile.gif";
+            CDib8Bit tile;
+            QCOMPARE(tile.CreateDib(4, 3, 0, 0, nullptr), 0);
+            *tile.GetPixelAddress(1, 1) = 9;
+            QCOMPARE(tile.SaveImageFile(tileFile, 2), 0);
+            ScriptedMessageBoxes boxes;
+            list->setCurrentIndex(19);
+            emit list->activated(19);
+            files.answers.push_back({tileFile, 1});
+            Click(bucket, IDC_BROWSE);
+            QCOMPARE(boxes.shown.size(), std::size_t{1});  // the default file, which is not there
+            QCOMPARE(files.requests.size(), std::size_t{1});
+            QCOMPARE(files.requests[0].title, QStringLiteral("Select Fill Pattern Image File"));
+            QCOMPARE(files.requests[0].defaultExt, QStringLiteral("gif"));
+            QCOMPARE(Text(bucket, IDC_PATTERN_FILE), QStringLiteral("tile.gif"));
+            QVERIFY(bucket.GetStamp());
+            QCOMPARE(*bucket.GetStamp()->GetPixelAddress(1, 120 - 3 + 1), 9);
+            QVERIFY(bucket.DestroyWindow());
+        }
+        QCOMPARE(ReadDword(L"bucket_fill_pattern"), 20);
+        QCOMPARE(ReadDword(L"bucket_zoom_factor"), 1);
+        std::array<wchar_t, 260> stored{};
+        QCOMPARE(RegReadString(HKEY_CURRENT_USER, kKey, L"bucket_fill_pattern_filepath", stored.data(),
+                               sizeof stored),
+                 LONG{ERROR_SUCCESS});
+        QVERIFY(QString::fromWCharArray(stored.data()).endsWith(QStringLiteral("tile.gif")));
+
+        // The Triangle shows its pattern in a sample triangle; erasing takes no phase.
+        CNova triangle(TOOL_TRIANGLE, *m_host);
+        QVERIFY(triangle.CreateToolWindow(nullptr, FALSE));
+        const CDib* preview = triangle.GetPatternPreview();
+        QVERIFY(preview && preview->GetSize() == CSize(160, 120));
+        QVERIFY(*preview->GetPixelAddress(80, 60) != 0);  // the side sweep inside the triangle
+        QCOMPARE(*preview->GetPixelAddress(2, 2), 0);
+        auto* list = static_cast<QComboBox*>(triangle.GetSideBar().GetDlgItem(IDC_PATTERN)->GetWidget());
+        list->setCurrentIndex(17);
+        emit list->activated(17);
+        QVERIFY(!triangle.GetSideBar().GetScrollBar(IDC_PHASE)->IsWindowEnabled());
+        QCOMPARE(*triangle.GetPatternPreview()->GetPixelAddress(2, 2), 128);
+        QCOMPARE(*triangle.GetPatternPreview()->GetPixelAddress(80, 60), 0);
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        QVERIFY(triangle.GetSideBar().GetScrollBar(IDC_PHASE)->IsWindowEnabled());
+        // Moving the phase shifts the sample triangle with the pattern.
+        const BYTE before = *triangle.GetPatternPreview()->GetPixelAddress(80, 60);
+        Scroll(triangle, IDC_PHASE, SB_LINERIGHT);
+        QCOMPARE(*triangle.GetPatternPreview()->GetPixelAddress(80, 60), BYTE(before + 1));
+        FreeIntegerTables();
     }
 
     void theHelpButtonOpensTheToolsTopicWhenTheHelpFileIsKnown() {

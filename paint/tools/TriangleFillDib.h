@@ -1,0 +1,36 @@
+#pragma once
+// The Triangle's pattern: built like the Bucket's and from its generators, plus six side
+// patterns whose ramps run parallel to one side of the actual triangle, drawn anew for every
+// triangle by SideSweep, and an erase pattern. Unlike the Bucket, a triangle paints over
+// whatever the picture holds.
+
+#include "paint/tools/BucketFillDib.h"
+
+class CTriangleFillDib : public CBucketFillDib {
+public:
+    enum : int { kFirstSide = 4, kLastSide = 9, kErase = 18 };
+
+    explicit CTriangleFillDib(int paletteEntries);
+    ~CTriangleFillDib() override;
+
+    static std::span<const FillPattern> Patterns();
+    static bool IsSidePattern(int patternId) { return patternId >= kFirstSide && patternId <= kLastSide; }
+
+    // 128 for the erase pattern, whose preview stands on that index; else 0.
+    BYTE TransparentValue() const override;
+
+protected:
+    std::span<const FillPattern> PatternList() const override { return Patterns(); }
+};
+
+// For the side patterns: sweeps the ramp of the pattern's side of this triangle into the pattern
+// (within the triangle's box grown by 2 pixels); 0, or -1 for a triangle too thin to sweep. 0
+// without drawing for every other pattern.
+int SideSweep(CTriangleFillDib* pattern, int patternId, int colorPhase, int zoom, const POINT* p0, const POINT* p1,
+              const POINT* p2);
+
+// Paints the triangle of target, outline included, with the pattern's pixels, using work as
+// scratch. 0, or -1 when the three images differ in size or the triangle is too thin (its
+// inner point touches the outline), target then unchanged.
+int TriangleFill(const CTriangleFillDib* pattern, CDib8Bit* target, CDib8Bit* work, const POINT* p0,
+                 const POINT* p1, const POINT* p2);
