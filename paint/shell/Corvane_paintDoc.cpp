@@ -9,6 +9,7 @@
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/MainFrame.h"
 #include "paint/shell/ShellConstants.h"
+#include "paint/shell/UndoSnapshot.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/MessageBox.h"
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -287,14 +289,29 @@ int CCorvane_paintDoc::PadPaletteTo256(CDib8Bit* image) {
 }
 
 void* CCorvane_paintDoc::CreateUndoImage(void* arg) {
-    if (!arg) return nullptr;
-    const SIZE size = *static_cast<const SIZE*>(arg);
-    auto image = std::make_unique<CDib8Bit>();
-    if (image->CreateDib(size.cx, size.cy, kDefaultPelsPerMeter, kDefaultPelsPerMeter, nullptr) != 0) return nullptr;
-    return static_cast<CDib*>(image.release());
+    return arg ? new (std::nothrow) CUndoSnapshot(*static_cast<const SIZE*>(arg)) : nullptr;
 }
 
-void CCorvane_paintDoc::DeleteUndoImage(void* item) { delete static_cast<CDib*>(item); }
+void CCorvane_paintDoc::DeleteUndoImage(void* item) { delete static_cast<CUndoSnapshot*>(item); }
+
+int CCorvane_paintDoc::PushUndoSnapshot() {
+    if (!m_pUndo || !m_pImage) return 0;
+    CDibFifo& ring = *m_pUndo;
+    const auto count = static_cast<unsigned>(ring.GetCount());
+    if (count > 0 && m_nUndoPos < count - 1) ring.StepBackN(count - 1 - m_nUndoPos);
+    TakeSnapshot();
+    m_nUndoPos = ring.GetCount() > 0 ? static_cast<unsigned>(ring.GetCount() - 1) : 0;
+    return ring.GetCount();
+}
+
+void CCorvane_paintDoc::ShowUndoPosition(unsigned position) {
+    SetUndoPosition(position);
+    const auto* state = m_pUndo ? static_cast<const CUndoSnapshot*>(m_pUndo->GetAt(m_nUndoPos)) : nullptr;
+    if (!state || !m_pImage || state->Restore(*m_pImage) != 0) return;
+    m_changedTiles.Clear();
+    // The picture changed: closing now asks to save it.
+    SetModifiedFlag(TRUE);
+}
 
 void CCorvane_paintDoc::SetUndoPosition(unsigned n) {
     m_nUndoPos = m_pUndo && n < static_cast<unsigned>(m_pUndo->GetCount()) ? n : 0;
@@ -302,8 +319,11 @@ void CCorvane_paintDoc::SetUndoPosition(unsigned n) {
 
 void CCorvane_paintDoc::PrepareUndo(int width, int height) {
     if (m_pUndo) {
-        const auto* spare = static_cast<const CDib*>(m_pUndo->GetCurrent());
+        auto* spare = static_cast<CUndoSnapshot*>(m_pUndo->GetCurrent());
         if (spare && spare->GetSize() == CSize(width, height)) {
+            // The old picture's states let their memory go.
+            spare->Clear();
+            for (int i = 0; i < m_pUndo->GetCount(); ++i) static_cast<CUndoSnapshot*>(m_pUndo->GetAt(i))->Clear();
             m_pUndo->Reset();
         } else {
             m_pUndo.reset();
@@ -328,9 +348,12 @@ void CCorvane_paintDoc::BuildUndoRing(int width, int height) {
 }
 
 void CCorvane_paintDoc::TakeSnapshot() {
-    auto* item = static_cast<CDib*>(m_pUndo->GetCurrent());
-    if (!item || !m_pImage) return;
-    const CSize size = m_pImage->GetSize();
-    item->Blt(0, 0, size.cx, size.cy, m_pImage.get(), 0, 0);
-    m_pUndo->Push(item, true);
+    auto* state = static_cast<CUndoSnapshot*>(m_pUndo->GetCurrent());
+    if (!state || !m_pImage) return;
+    const int count = m_pUndo->GetCount();
+    const auto* newest = count > 0 ? static_cast<const CUndoSnapshot*>(m_pUndo->GetAt(count - 1)) : nullptr;
+    // A state that could not be stored is not pushed: undo then skips that change.
+    const int stored = state->Capture(*m_pImage, newest, &m_changedTiles);
+    m_changedTiles.Clear();
+    if (stored == 0) m_pUndo->Push(state, true);
 }

@@ -7,6 +7,7 @@
 #include "lib/core/DibFifo.h"
 #include "lib/image/Dib8Bit.h"
 #include "lib/palette/PaletteShare.h"
+#include "paint/shell/TileSet.h"
 #include "platform/mfc/Document.h"
 #include "platform/mfc/Palette.h"
 
@@ -53,9 +54,15 @@ public:
     int ResizeImage(int width, int height);
     // Extends the image's palette with black PC_RESERVED entries to 256. Returns 0.
     static int PadPaletteTo256(CDib8Bit* image);
-    // The undo ring's items: arg points at a SIZE.
+    // The undo ring's items, CUndoSnapshot states that hold nothing until a state is stored in
+    // them: arg points at a SIZE.
     static void* CreateUndoImage(void* arg);
     static void DeleteUndoImage(void* item);
+    // Stores the picture as the ring's newest state after a change, dropping undone states
+    // first; compares only the tiles marked in m_changedTiles when it names any. The count.
+    int PushUndoSnapshot();
+    // Puts the state at the position back into the picture.
+    void ShowUndoPosition(unsigned position);
     // The position when the ring holds that many snapshots, else 0.
     void SetUndoPosition(unsigned n);
 
@@ -86,6 +93,10 @@ public:
     const LOGPALETTE m_basePalette;
     std::unique_ptr<CDibFifo> m_pUndo;
     unsigned m_nUndoPos = 0;
+    // The tiles that strokes and stamps touched since the newest undo state was stored. Whatever
+    // changes pixels either marks what it touched here or marks nothing (then the next state
+    // compares the whole picture); marks that turned out to change nothing are cleared.
+    CTileSet m_changedTiles;
 
 private:
     // Connects to the exchange when not attached.

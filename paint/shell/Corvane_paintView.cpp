@@ -4,6 +4,7 @@
 #include "lib/system/WindowHelpers.h"
 #include "paint/shell/PaintToolAccess.h"
 #include "paint/shell/ToolCursors.h"
+#include "paint/shell/UndoSnapshot.h"
 #include "paint/tools/Nova.h"
 #include "paint/tools/NovaDib.h"
 #include "paint/tools/SquiggleDib.h"
@@ -212,6 +213,7 @@ void CCorvane_paintView::StartTool(CPoint point, bool gesture) {
         CDib8Bit* work = nullptr;
         tools->GetPenBrushDibs(&brush, &work);
         DrawStroke(image, p.x, p.y, p.x, p.y, &m_pen.color, 1, 1, nullptr, brush, work);
+        MarkChanged(p, p, brush);
         m_ptAnchor = p;
         Invalidate(TRUE);
         GetDocument()->SetModifiedFlag(TRUE);
@@ -257,6 +259,7 @@ void CCorvane_paintView::TrackTool(CPoint point) {
         tools->GetPenBrushDibs(&brush, &work);
         DrawStroke(image, m_ptAnchor.x, m_ptAnchor.y, p.x, p.y, &m_pen.color, m_pen.pixelsPerColor, m_pen.step,
                    &m_pen.count, brush, work);
+        MarkChanged(m_ptAnchor, p, brush);
         POINT ends[2] = {m_ptAnchor, p};
         m_ptAnchor = p;
         for (POINT& end : ends) ClampPointToImage(image, &end);
@@ -302,6 +305,7 @@ void CCorvane_paintView::FinishTool(CPoint point, bool gesture) {
             tools->GetPenBrushDibs(&brush, &work);
             DrawStroke(image, m_ptVertex[0].x, m_ptVertex[0].y, m_ptVertex[1].x, m_ptVertex[1].y, &m_pen.color,
                        m_pen.pixelsPerColor, m_pen.step, &m_pen.count, brush, work);
+            MarkChanged(m_ptVertex[0], m_ptVertex[1], brush);
             Invalidate(TRUE);
             GetDocument()->SetModifiedFlag(TRUE);
             m_nVertices = 0;
@@ -338,6 +342,7 @@ void CCorvane_paintView::FillBucket(POINT point, bool gesture) {
         OutputDebugString("pBucketFillDib->DrawOnDib time = " + std::to_string(elapsed) + " milliseconds\n");
     }
     if (result != 0) return;
+    MarkWholePicture();
     Invalidate(TRUE);
     CommitChange();
 }
@@ -352,6 +357,7 @@ void CCorvane_paintView::FillTriangle(bool gesture) {
         TriangleFill(pattern, Image(), work, &m_ptVertex[0], &m_ptVertex[1], &m_ptVertex[2]) != 0) {
         return;
     }
+    MarkWholePicture();
     if (gesture) Invalidate(TRUE);
     CommitChange();
 }
@@ -360,8 +366,11 @@ void CCorvane_paintView::PasteStamp(const CNovaDib& stamp, CPoint point) {
     CDib8Bit& image = *Image();
     const CSize size = stamp.GetSize();
     const BYTE key = stamp.TransparentValue();
-    image.CopyTransparent(point.x - size.cx / 2, image.GetSize().cy - 1 - (point.y + size.cy / 2), size.cx, size.cy,
-                          &stamp, 0, 0, &key);
+    const int left = point.x - size.cx / 2;
+    const int bottom = image.GetSize().cy - 1 - (point.y + size.cy / 2);
+    image.CopyTransparent(left, bottom, size.cx, size.cy, &stamp, 0, 0, &key);
+    GetDocument()->m_changedTiles.Mark(image.GetSize().cx, image.GetSize().cy,
+                                       RECT{left, bottom, left + size.cx, bottom + size.cy});
     Invalidate(TRUE);
     CommitChange();
 }
@@ -389,13 +398,29 @@ void CCorvane_paintView::FinishTriangle(POINT point, bool gesture) {
     InvalidateRect(&rect, FALSE);
 }
 
+void CCorvane_paintView::MarkChanged(POINT from, POINT to, const CNovaDib* brush) {
+    const CSize size = Image()->GetSize();
+    // The brush is stamped around each point of the line; without one the line is one pixel wide.
+    const CSize margin = brush ? brush->GetSize() : CSize(1, 1);
+    GetDocument()->m_changedTiles.MarkSegment(size.cx, size.cy, from, to, margin.cx, margin.cy);
+}
+
+void CCorvane_paintView::MarkWholePicture() {
+    const CSize size = Image()->GetSize();
+    GetDocument()->m_changedTiles.Mark(size.cx, size.cy, RECT{0, 0, size.cx, size.cy});
+}
+
 void CCorvane_paintView::CommitChange() {
     CCorvane_paintDoc* document = GetDocument();
     const CDib8Bit* image = Image();
     if (!document || !image) return;
     const CDibFifo* ring = document->m_pUndo.get();
-    const auto* shown = ring ? static_cast<const CDib*>(ring->GetAt(document->m_nUndoPos)) : nullptr;
-    if (shown && PixelsEqual(shown, image)) return;
+    const auto* shown = ring ? static_cast<const CUndoSnapshot*>(ring->GetAt(document->m_nUndoPos)) : nullptr;
+    if (shown && shown->Matches(*image, &document->m_changedTiles)) {
+        // Nothing changed where the marks say: they must not stand for a later change elsewhere.
+        document->m_changedTiles.Clear();
+        return;
+    }
     document->SetModifiedFlag(TRUE);
     if (PaintToolAccess* tools = Tools()) tools->PushUndoSnapshot();
 }

@@ -378,17 +378,7 @@ void CMainFrame::SetRibbonPalette(const LOGPALETTE* palette) {
 
 int CMainFrame::PushUndoSnapshot() {
     CCorvane_paintDoc* document = GetPaintDocument();
-    if (!document || !document->m_pUndo || !document->m_pImage) return 0;
-    CDibFifo& ring = *document->m_pUndo;
-    const auto count = static_cast<unsigned>(ring.GetCount());
-    if (count > 0 && document->m_nUndoPos < count - 1) ring.StepBackN(count - 1 - document->m_nUndoPos);
-    if (auto* item = static_cast<CDib*>(ring.GetCurrent())) {
-        const CSize size = item->GetSize();
-        item->Blt(0, 0, size.cx, size.cy, document->m_pImage.get(), 0, 0);
-        ring.Push(item, true);
-    }
-    document->m_nUndoPos = ring.GetCount() > 0 ? static_cast<unsigned>(ring.GetCount() - 1) : 0;
-    return ring.GetCount();
+    return document ? document->PushUndoSnapshot() : 0;
 }
 
 int CMainFrame::OnRibbonPaletteChanged(void* user) {
@@ -534,14 +524,8 @@ void CMainFrame::OnUpdateEditRedo(CCmdUI* ui) {
 
 void CMainFrame::ShowUndoPosition(unsigned position) {
     CCorvane_paintDoc* document = GetPaintDocument();
-    document->SetUndoPosition(position);
-    if (const auto* snapshot = static_cast<const CDib*>(document->m_pUndo->GetAt(document->m_nUndoPos))) {
-        const CSize size = snapshot->GetSize();
-        document->m_pImage->Blt(0, 0, size.cx, size.cy, snapshot, 0, 0);
-        // The picture changed: closing now asks to save it.
-        document->SetModifiedFlag(TRUE);
-        if (CView* view = GetActiveView()) view->Invalidate(TRUE);
-    }
+    document->ShowUndoPosition(position);
+    if (CView* view = GetActiveView()) view->Invalidate(TRUE);
 }
 
 void CMainFrame::OnEditUndo() {

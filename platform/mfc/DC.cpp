@@ -2,7 +2,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPaintEngine>
+#include <QRegion>
 #include <QTransform>
+
+#include <cmath>
 
 #include <utility>
 
@@ -64,14 +68,45 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int sourceX, int sou
                                         (std::ptrdiff_t{header.biWidth} + 3) / 4 * 4};
     // Only what is being painted, in logical coordinates.
     const QRect clip = m_pPainter->worldTransform().inverted().mapRect(m_deviceBounds);
-    const QRect drawn = m_pBlitter->Convert(source, QRect(sourceX, sourceY, sourceWidth, sourceHeight),
-                                            QRect(x, y, width, height), clip, lookup);
+    const QRect from(sourceX, sourceY, sourceWidth, sourceHeight);
+    const QRect to(x, y, width, height);
+    if (DrawInPlace(source, from, to, clip, lookup)) return sourceHeight;
+    const QRect drawn = m_pBlitter->Convert(source, from, to, clip, lookup);
     if (drawn.isEmpty()) return sourceHeight;
     const QPainter::CompositionMode mode = m_pPainter->compositionMode();
     m_pPainter->setCompositionMode(QPainter::CompositionMode_Source);
     m_pPainter->drawImage(drawn.topLeft(), m_pBlitter->Buffer(), QRect(QPoint(0, 0), drawn.size()));
     m_pPainter->setCompositionMode(mode);
     return sourceHeight;
+}
+
+bool CDC::DrawInPlace(const PaletteBlitter::Source& source, const QRect& from, const QRect& to, const QRect& clip,
+                      const PaletteLookup& lookup) {
+    // The memory the painter draws in: a window's backing store, or the image itself.
+    QPaintEngine* engine = m_pPainter->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied) {
+        return false;
+    }
+    const QTransform toDevice = m_pPainter->deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
+        toDevice.dy() != std::floor(toDevice.dy())) {
+        return false;
+    }
+    const QPoint offset(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
+    // Not bits(): that would detach the image from the painter that draws in it.
+    auto* bits = const_cast<BYTE*>(image->constBits());
+    const PaletteBlitter::Target target{bits, image->bytesPerLine(), -offset};
+    // The region the window system lets this paint touch, which leaves out the children.
+    const QRegion allowed = engine->systemClip().isEmpty() ? QRegion(image->rect()) : engine->systemClip();
+    for (const QRect& part : allowed.intersected(image->rect())) {
+        m_pBlitter->Convert(source, from, to, clip.intersected(part.translated(-offset)), lookup, target);
+    }
+    return true;
 }
 
 int CDC::DrawRgbPicture(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,

@@ -72,6 +72,10 @@ protected:
     void Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, PaletteBlitter* blitter);
 
 private:
+    // Converts straight into the memory the painter draws in when that is a 32-bit image seen
+    // without scaling; false when it is not, and nothing was drawn.
+    bool DrawInPlace(const PaletteBlitter::Source& source, const QRect& from, const QRect& to, const QRect& clip,
+                     const PaletteLookup& lookup);
     int DrawRgbPicture(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
                        int sourceHeight, const BYTE* bits, const BITMAPINFOHEADER& header);
     void ApplyPenAndBrush();

@@ -56,49 +56,82 @@ void ConvertScaled(const BYTE* in, const int* columns, QRgb* out, int count, con
 
 }  // namespace
 
-QRect PaletteBlitter::Convert(const Source& source, const QRect& from, const QRect& to, const QRect& clip,
-                              const PaletteLookup& lookup) {
+namespace {
+
+// The picture column shown at destination column dx, and the picture row at dy.
+struct Mapper {
+    int Column(int dx) const {
+        return from.x() + static_cast<int>(std::int64_t{dx - to.x()} * from.width() / to.width());
+    }
+    int Row(int dy) const {
+        return from.y() + from.height() - 1 - static_cast<int>(std::int64_t{dy - to.y()} * from.height() / to.height());
+    }
+    const QRect& from;
+    const QRect& to;
+};
+
+}  // namespace
+
+QRect PaletteBlitter::Visible(const Source& source, const QRect& from, const QRect& to, const QRect& clip) {
     const QRect area = to.intersected(clip);
     if (!source.bits || area.isEmpty() || from.isEmpty() || source.width <= 0 || source.height <= 0) return {};
-
     // The map is monotonic, so the destinations that show picture pixels form one run.
-    const auto column = [&](int dx) {
-        return from.x() + static_cast<int>(std::int64_t{dx - to.x()} * from.width() / to.width());
-    };
-    const auto row = [&](int dy) {
-        return from.y() + from.height() - 1 - static_cast<int>(std::int64_t{dy - to.y()} * from.height() / to.height());
-    };
-    const Mapping xs = ValidRange(area.left(), area.left() + area.width(), source.width, column);
-    const Mapping ys = ValidRange(area.top(), area.top() + area.height(), source.height, row);
-    const int width = xs.last - xs.first;
-    const int height = ys.last - ys.first;
-    if (width <= 0 || height <= 0) return {};
+    const Mapper map{from, to};
+    const Mapping xs = ValidRange(area.left(), area.left() + area.width(), source.width,
+                                  [&](int dx) { return map.Column(dx); });
+    const Mapping ys = ValidRange(area.top(), area.top() + area.height(), source.height,
+                                  [&](int dy) { return map.Row(dy); });
+    if (xs.last <= xs.first || ys.last <= ys.first) return {};
+    return {xs.first, ys.first, xs.last - xs.first, ys.last - ys.first};
+}
 
-    if (m_buffer.width() < width || m_buffer.height() < height) {
-        m_buffer = QImage(std::max(width, m_buffer.width()), std::max(height, m_buffer.height()), QImage::Format_RGB32);
+QRect PaletteBlitter::Convert(const Source& source, const QRect& from, const QRect& to, const QRect& clip,
+                              const PaletteLookup& lookup) {
+    const QRect visible = Visible(source, from, to, clip);
+    if (visible.isEmpty()) return {};
+    if (m_buffer.width() < visible.width() || m_buffer.height() < visible.height()) {
+        m_buffer = QImage(std::max(visible.width(), m_buffer.width()), std::max(visible.height(), m_buffer.height()),
+                          QImage::Format_RGB32);
         if (m_buffer.isNull()) return {};
     }
+    ConvertVisible(source, from, to, visible, lookup, {m_buffer.bits(), m_buffer.bytesPerLine(), visible.topLeft()});
+    return visible;
+}
 
+QRect PaletteBlitter::Convert(const Source& source, const QRect& from, const QRect& to, const QRect& clip,
+                              const PaletteLookup& lookup, const Target& target) {
+    const QRect visible = Visible(source, from, to, clip);
+    if (!visible.isEmpty() && target.bits) ConvertVisible(source, from, to, visible, lookup, target);
+    return target.bits ? visible : QRect();
+}
+
+void PaletteBlitter::ConvertVisible(const Source& source, const QRect& from, const QRect& to, const QRect& visible,
+                                    const PaletteLookup& lookup, const Target& target) {
+    const Mapper map{from, to};
+    const int width = visible.width();
+    const int height = visible.height();
     const bool unscaled = from.width() == to.width();
-    const int firstColumn = column(xs.first);
+    const int firstColumn = map.Column(visible.left());
     if (!unscaled) {
         m_columns.resize(static_cast<std::size_t>(width));
-        for (int i = 0; i < width; ++i) m_columns[static_cast<std::size_t>(i)] = column(xs.first + i);
+        for (int i = 0; i < width; ++i) m_columns[static_cast<std::size_t>(i)] = map.Column(visible.left() + i);
     }
     m_rows.resize(static_cast<std::size_t>(height));
-    for (int i = 0; i < height; ++i) m_rows[static_cast<std::size_t>(i)] = source.bits + row(ys.first + i) * source.stride;
+    for (int i = 0; i < height; ++i) {
+        m_rows[static_cast<std::size_t>(i)] = source.bits + map.Row(visible.top() + i) * source.stride;
+    }
 
-    // The buffer's address is taken once here: its row accessors are not for threads.
-    BYTE* target = m_buffer.bits();
-    const std::ptrdiff_t targetStride = m_buffer.bytesPerLine();
+    BYTE* const first = target.bits + std::ptrdiff_t{visible.top() - target.origin.y()} * target.stride +
+                        std::ptrdiff_t{visible.left() - target.origin.x()} * 4;
+    const std::ptrdiff_t targetStride = target.stride;
     const int* columns = unscaled ? nullptr : m_columns.data();
     const BYTE* const* rows = m_rows.data();
     const auto convertRows = [=, &lookup](int firstRow, int lastRow) {
-        // A table and a count of the thread's own, so that writes to the buffer cannot be
+        // A table and a count of the thread's own, so that writes to the target cannot be
         // taken to change them.
         const PaletteLookup colours = lookup;
         for (int r = firstRow; r < lastRow; ++r) {
-            auto* out = reinterpret_cast<QRgb*>(target + r * targetStride);
+            auto* out = reinterpret_cast<QRgb*>(first + r * targetStride);
             if (columns) {
                 ConvertScaled(rows[r], columns, out, width, colours.data());
             } else {
@@ -112,15 +145,13 @@ QRect PaletteBlitter::Convert(const Source& source, const QRect& from, const QRe
         pixels / kPixelsPerThread, 1, std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads)));
     std::latch done(threads - 1);
     for (unsigned t = 1; t < threads; ++t) {
-        const int first = static_cast<int>(std::int64_t{height} * t / threads);
-        const int last = static_cast<int>(std::int64_t{height} * (t + 1) / threads);
-        Helpers().start([&convertRows, &done, first, last] {
-            convertRows(first, last);
+        const int firstRow = static_cast<int>(std::int64_t{height} * t / threads);
+        const int lastRow = static_cast<int>(std::int64_t{height} * (t + 1) / threads);
+        Helpers().start([&convertRows, &done, firstRow, lastRow] {
+            convertRows(firstRow, lastRow);
             done.count_down();
         });
     }
     convertRows(0, static_cast<int>(height / threads));
     done.wait();
-
-    return {xs.first, ys.first, width, height};
 }

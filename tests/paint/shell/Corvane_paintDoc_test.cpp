@@ -1,4 +1,5 @@
 #include "paint/shell/Corvane_paintDoc.h"
+#include "paint/shell/UndoSnapshot.h"
 
 #include "lib/image/Dib24Bit.h"
 #include "lib/system/RegistryHelpers.h"
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -290,7 +294,7 @@ TEST_F(PaintDocument, OpeningAPictureOfTheSameSizeKeepsTheRingAndAnotherSizeRebu
     EXPECT_EQ(document->m_pUndo.get(), ring);
     ASSERT_TRUE(document->OnOpenDocument(env.Root() / "other.gif"));
     ASSERT_TRUE(document->m_pUndo);
-    EXPECT_EQ(static_cast<CDib*>(document->m_pUndo->GetCurrent())->GetSize(), CSize(121, 100));
+    EXPECT_EQ(static_cast<const CUndoSnapshot*>(document->m_pUndo->GetCurrent())->GetSize(), CSize(121, 100));
     EXPECT_EQ(document->m_pUndo->GetCount(), 1);
 }
 
@@ -384,8 +388,101 @@ TEST_F(PaintDocument, ResizeKeepsWhatFitsAndStartsANewHistory) {
     EXPECT_EQ(*document->m_pImage->GetPixelAddress(250, 6), 0);
     ASSERT_TRUE(document->m_pUndo);
     EXPECT_EQ(document->m_pUndo->GetCount(), 1);
-    EXPECT_EQ(static_cast<CDib*>(document->m_pUndo->GetAt(0))->GetSize(), CSize(300, 100));
+    EXPECT_EQ(static_cast<const CUndoSnapshot*>(document->m_pUndo->GetAt(0))->GetSize(), CSize(300, 100));
     EXPECT_EQ(CCorvane_paintDoc().ResizeImage(10, 10), -1);
 }
 
 }  // namespace
+
+// Random strokes, undos, redos and jumps on a small picture: the picture and every state of the
+// ring equal what full copies of the picture would hold, whether a stroke marked exactly the
+// area it touched, more than that, or nothing (a tool that does not mark: everything is compared).
+TEST_F(PaintDocument, UndoStatesHoldWhatFullCopiesWould) {
+    WithoutExchange();
+    NewPictureSize(150, 130);
+    const auto document = NewDocument();
+    CDib8Bit& picture = *document->m_pImage;
+    const CSize size = picture.GetSize();
+    ASSERT_EQ(size, CSize(150, 130));
+    const auto copyOf = [](const CDib8Bit& image) {
+        const CSize extent = image.GetSize();
+        std::vector<BYTE> pixels;
+        for (int y = 0; y < extent.cy; ++y) {
+            pixels.insert(pixels.end(), image.GetPixelAddress(0, y), image.GetPixelAddress(0, y) + extent.cx);
+        }
+        return pixels;
+    };
+    std::vector<std::vector<BYTE>> states{copyOf(picture)};
+    unsigned position = 0;
+    CDib8Bit scratch;
+    ASSERT_EQ(scratch.CreateDib(size.cx, size.cy, 5906, 5906, nullptr), 0);
+
+    std::mt19937 random(27);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 400; ++step) {
+        const int action = below(10);
+        if (action < 6) {
+            // A stroke: a small rectangle of one index, as a view would commit it.
+            const int left = below(size.cx);
+            const int bottom = below(size.cy);
+            const int width = 1 + below(40);
+            const int height = 1 + below(40);
+            const auto index = static_cast<BYTE>(below(4));
+            picture.FillRectangle(left, bottom, std::min(width, size.cx - left), std::min(height, size.cy - bottom),
+                                  &index);
+            const int marking = below(3);
+            if (marking == 0) {
+                document->m_changedTiles.Mark(size.cx, size.cy, RECT{left, bottom, left + width, bottom + height});
+            }
+            if (marking == 1) {
+                const int middle = bottom + height / 2;
+                document->m_changedTiles.MarkSegment(size.cx, size.cy, {left, middle}, {left + width, middle}, 0,
+                                                     height / 2 + 1);
+            }
+            const auto* shown = static_cast<const CUndoSnapshot*>(document->m_pUndo->GetAt(document->m_nUndoPos));
+            const bool same = copyOf(picture) == states[position];
+            ASSERT_EQ(shown->Matches(picture, &document->m_changedTiles), same) << step;
+            // As the view does: marks of a stroke that changed nothing are dropped.
+            if (same) {
+                document->m_changedTiles.Clear();
+                continue;
+            }
+            document->PushUndoSnapshot();
+            states.resize(position + 1);
+            states.push_back(copyOf(picture));
+            if (states.size() > kUndoCapacity) states.erase(states.begin());
+            position = static_cast<unsigned>(states.size() - 1);
+        } else {
+            // Undo, redo, or a jump of the track bar.
+            unsigned wanted = action < 8 ? position - (position > 0) : position + (position + 1 < states.size());
+            if (action == 9) wanted = static_cast<unsigned>(below(static_cast<int>(states.size())));
+            document->ShowUndoPosition(wanted);
+            position = wanted;
+        }
+        ASSERT_EQ(document->m_nUndoPos, position) << step;
+        ASSERT_EQ(document->m_pUndo->GetCount(), static_cast<int>(states.size())) << step;
+        ASSERT_EQ(copyOf(picture), states[position]) << step;
+        for (unsigned i = 0; i < states.size(); ++i) {
+            ASSERT_EQ(static_cast<const CUndoSnapshot*>(document->m_pUndo->GetAt(i))->Restore(scratch), 0);
+            ASSERT_EQ(copyOf(scratch), states[i]) << step << " state " << i;
+        }
+    }
+}
+
+// A new picture holds one state and no memory for the other slots; a stroke inside one tile
+// stores that tile alone: the new state shares every other one.
+TEST_F(PaintDocument, AStateSharesTheTilesAStrokeDidNotChange) {
+    WithoutExchange();
+    NewPictureSize(300, 200);
+    const auto document = NewDocument();
+    EXPECT_TRUE(static_cast<const CUndoSnapshot*>(document->m_pUndo->GetCurrent())->IsEmpty());
+    const BYTE index = 9;
+    document->m_pImage->FillRectangle(70, 70, 10, 10, &index);
+    document->m_changedTiles.Mark(300, 200, RECT{60, 60, 90, 90});
+    ASSERT_EQ(document->PushUndoSnapshot(), 2);
+    const auto& before = *static_cast<const CUndoSnapshot*>(document->m_pUndo->GetAt(0));
+    const auto& after = *static_cast<const CUndoSnapshot*>(document->m_pUndo->GetAt(1));
+    // Five columns and four rows of tiles; the stroke lies in column 1 of row 1.
+    for (int tile = 0; tile < 20; ++tile) EXPECT_EQ(after.SharesTile(before, tile), tile != 6) << tile;
+    EXPECT_TRUE(document->m_changedTiles.IsEmpty());
+}

@@ -9,12 +9,14 @@
 #include "paint/tools/NovaDib.h"
 #include "paint/tools/SquiggleDib.h"
 #include "platform/mfc/FrameWnd.h"
+#include "platform/mfc/ScrollView.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/WinApp.h"
 
 #include "tests/support/SendMouse.h"
 #include "tests/support/TempEnvironment.h"
 
+#include <QBackingStore>
 #include <QPointingDevice>
 #include <QTest>
 
@@ -42,13 +44,7 @@ public:
     // As the real frame: the picture becomes the ring's newest state.
     int PushUndoSnapshot() override {
         ++pushes;
-        auto* document = dynamic_cast<CCorvane_paintDoc*>(GetActiveDocument());
-        CDibFifo& ring = *document->m_pUndo;
-        auto* item = static_cast<CDib*>(ring.GetCurrent());
-        item->Blt(0, 0, kWidth, kHeight, document->m_pImage.get(), 0, 0);
-        ring.Push(item, true);
-        document->m_nUndoPos = static_cast<unsigned>(ring.GetCount() - 1);
-        return ring.GetCount();
+        return dynamic_cast<CCorvane_paintDoc*>(GetActiveDocument())->PushUndoSnapshot();
     }
     void RedrawView() override {}
     int GetRotationStep() const override { return rotation; }
@@ -291,6 +287,63 @@ private slots:
             } else {
                 QVERIFY(!View()->cursor().pixmap().isNull());
                 QCOMPARE(View()->cursor().pixmap().cacheKey(), LoadToolCursor(cursor)->pixmap().cacheKey());
+            }
+        }
+    }
+
+    // What reached the window's backing store after real repaints: every picture pixel in the
+    // colour the palette gives its index, the margins light grey; with the whole picture and
+    // margins, and with a window smaller than the picture scrolled into its middle.
+    void repaintsShowThePaletteColoursOfTheIndices_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("scroll");
+        QTest::newRow("margins") << QSize(400, 300) << QPoint(0, 0);
+        QTest::newRow("scrolled") << QSize(150, 110) << QPoint(37, 23);
+    }
+    void repaintsShowThePaletteColoursOfTheIndices() {
+        QFETCH(QSize, window);
+        QFETCH(QPoint, scroll);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) *Image().GetPixelAddress(x, y) = static_cast<BYTE>(x * 7 + y * 13);
+        }
+        LOGPALETTE palette{kPaletteVersion, kMaxPaletteEntries, {}};
+        for (int i = 0; i < kMaxPaletteEntries; ++i) {
+            palette.palPalEntry[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3), 0};
+        }
+        QWidget* top = View()->window();
+        top->resize(window);
+        QCoreApplication::processEvents();
+        auto* view = dynamic_cast<CScrollView*>(Frame()->GetActiveView());
+        view->ScrollToPosition(POINT{scroll.x(), scroll.y()});
+        QCOMPARE(view->GetScrollPosition(), CPoint(scroll.x(), scroll.y()));
+
+        // Two ticks' worth of palettes, each repainted as the tick does.
+        for (int tick = 0; tick < 2; ++tick) {
+            Document()->RotatePalette(1);
+            if (tick == 0) Document()->SetDocPalette(&palette);
+            LOGPALETTE shown{};
+            Document()->GetDocPalette(&shown);
+            view->Invalidate(TRUE);
+            view->UpdateWindow();
+
+            QVERIFY(top->backingStore() && top->backingStore()->paintDevice()->devType() == QInternal::Image);
+            const QImage store = *static_cast<QImage*>(top->backingStore()->paintDevice());
+            const QPoint corner = View()->mapTo(top, View()->contentsRect().topLeft());
+            RECT client{};
+            view->GetClientRect(&client);
+            QVERIFY(client.right > 0 && client.bottom > 0);
+            for (int cy = 0; cy < client.bottom; ++cy) {
+                for (int cx = 0; cx < client.right; ++cx) {
+                    const int x = cx + scroll.x();
+                    const int y = cy + scroll.y();
+                    QRgb expected = qRgb(192, 192, 192);
+                    if (x < kWidth && y < kHeight) {
+                        const PALETTEENTRY& entry = shown.palPalEntry[*Image().GetPixelAddress(x, kHeight - 1 - y)];
+                        expected = qRgb(entry.peRed, entry.peGreen, entry.peBlue);
+                    }
+                    const QRgb seen = store.pixel(corner + QPoint(cx, cy)) | 0xFF000000U;
+                    if (seen != expected) QFAIL(qPrintable(QStringLiteral("client (%1, %2)").arg(cx).arg(cy)));
+                }
             }
         }
     }

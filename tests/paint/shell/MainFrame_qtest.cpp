@@ -1,10 +1,12 @@
 #include "tests/paint/shell/PaintProgram.h"
 #include "tests/support/SendMouse.h"
 
+#include "lib/image/PackedDib.h"
 #include "lib/image/PaletteHelpers.h"
 #include "lib/system/RegistryHelpers.h"
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/PaintMessages.h"
+#include "paint/shell/UndoSnapshot.h"
 #include "paint/tools/Nova.h"
 #include "paint/tools/NovaDib.h"
 #include "platform/mfc/Clipboard.h"
@@ -229,7 +231,11 @@ private slots:
         // The 22nd state drops the oldest.
         stroke(21);
         QCOMPARE(text(), QStringLiteral("21 of 21"));
-        QCOMPARE(*static_cast<CDib*>(document->m_pUndo->GetAt(0))->GetPixelAddress(0, 0), BYTE{1});
+        CDib8Bit oldest;
+        const CSize size = document->m_pImage->GetSize();
+        QCOMPARE(oldest.CreateDib(size.cx, size.cy, kDefaultPelsPerMeter, kDefaultPelsPerMeter, nullptr), 0);
+        QCOMPARE(static_cast<const CUndoSnapshot*>(document->m_pUndo->GetAt(0))->Restore(oldest), 0);
+        QCOMPARE(*oldest.GetPixelAddress(0, 0), BYTE{1});
 
         // Undo changes the picture: the document is modified again.
         document->SetModifiedFlag(FALSE);

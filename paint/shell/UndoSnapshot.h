@@ -1,0 +1,56 @@
+#pragma once
+// One state of the picture in the undo ring, kept as the fixed tiles of a CTileSet and shared
+// with the state before it: a state owns only the tiles that differ from its neighbour's, so
+// the ring's memory grows with what the strokes changed, not with the picture. A tile is
+// never written once stored.
+
+#include "paint/shell/TileSet.h"
+#include "platform/win/WinTypes.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CDib8Bit;
+
+class CUndoSnapshot {
+public:
+    // An empty state for a picture of the size; it holds no memory until it stores one.
+    explicit CUndoSnapshot(SIZE size);
+
+    // Stores the picture. With a previous state of the same size and a non-empty set of the
+    // tiles that may have changed since it, every other tile is shared with that state and only
+    // those are compared (and copied where they differ); otherwise every tile is copied. 0, or -1 when memory
+    // ran out (the state is then empty).
+    int Capture(const CDib8Bit& picture, const CUndoSnapshot* previous, const CTileSet* changed);
+    // Writes the state into a picture of its size; -1 for another size or an empty state.
+    int Restore(CDib8Bit& picture) const;
+    // Whether the picture holds this state in the changed tiles (in every tile when the set
+    // names none).
+    bool Matches(const CDib8Bit& picture, const CTileSet* changed) const;
+    bool IsEmpty() const { return m_tiles.empty(); }
+    // Lets the tiles go; the state is empty.
+    void Clear() { m_tiles.clear(); }
+    // The size of the picture stored, or of the one it was made for while empty.
+    CSize GetSize() const { return CSize(m_width, m_height); }
+    // Whether the two states hold the same tile memory at this tile index.
+    bool SharesTile(const CUndoSnapshot& other, int tile) const;
+
+private:
+    using Tile = std::array<BYTE, static_cast<std::size_t>(CTileSet::kTileSide) * CTileSet::kTileSide>;
+
+    struct TileArea {
+        int left;
+        int bottom;
+        int width;
+        int height;
+    };
+    TileArea AreaOf(int tile) const;
+    bool TileMatches(const CDib8Bit& picture, int tile) const;
+    std::shared_ptr<const Tile> CopyTile(const CDib8Bit& picture, int tile) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    int m_columns = 0;
+    std::vector<std::shared_ptr<const Tile>> m_tiles;
+};
