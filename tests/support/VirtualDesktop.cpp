@@ -81,7 +81,8 @@ bool VirtualDesktop::Start() {
         m_failure = QStringLiteral("Xvfb did not start (is it installed? scripts/install-deps.sh installs it)");
         return false;
     }
-    const std::string display = ":" + number.substr(0, number.find('\n'));
+    std::string display = ":";
+    display += number.substr(0, number.find('\n'));
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     m_windowManager = Spawn({"openbox", "--sm-disable"});
