@@ -234,6 +234,7 @@ std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, Deco
         if (KindOfDecoded(decoded, image.info.format) != PixelKind::Indexed8) {
             return Refuse<DecodedImage>(error, NotIndexedReason(PixelKind::Other, image.info.format));
         }
+        image.info.kind = PixelKind::Indexed8;
         if (decoded.format() == QImage::Format_Grayscale8) {
             for (int i = 0; i < 256; ++i) {
                 const auto level = static_cast<std::uint8_t>(i);

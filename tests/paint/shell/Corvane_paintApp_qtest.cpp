@@ -167,6 +167,7 @@ private slots:
 
         bool stayed = false;
         bool timedOut = false;
+        QTimer asked;
         const QObject scope;
         QTimer::singleShot(0, &scope, [&] {
             if (signal) {
@@ -174,7 +175,14 @@ private slots:
             } else {
                 frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
             }
-            QTimer::singleShot(300, &scope, [&] {
+            asked.start(20);
+        });
+        // A signal arrives when the machine gets to it: look once the question was asked and
+        // the answer had time to take effect.
+        QObject::connect(&asked, &QTimer::timeout, &scope, [&] {
+            if (questions.windowsShown.isEmpty()) return;
+            asked.stop();
+            QTimer::singleShot(1000, &scope, [&] {
                 stayed = app.m_pMainWnd == frame && frame->IsWindowVisible() && nova && nova->isVisible() &&
                          watcher.GetClientCount() == std::optional<DWORD>(2);
                 // The program that stayed is closed for good, so that the loop ends.
