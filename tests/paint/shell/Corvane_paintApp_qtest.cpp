@@ -17,8 +17,9 @@
 #include "platform/win/RegistryStore.h"
 
 #include "tests/support/FixedScreen.h"
-#include "tests/support/SendMouse.h"
+#include "tests/support/PaintSettings.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SendMouse.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QPointer>
@@ -32,14 +33,6 @@
 #include <unistd.h>
 
 namespace {
-
-const wchar_t* const kSettings = L"Software\\Quillon\\Corvane Paint\\Settings";
-
-std::optional<DWORD> Setting(const wchar_t* name) {
-    DWORD value = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, kSettings, name, &value) != ERROR_SUCCESS) return std::nullopt;
-    return value;
-}
 
 // The strip of the sample palettes: entry 0 not black, so that the program's black shows.
 LOGPALETTE FruitPalette() {

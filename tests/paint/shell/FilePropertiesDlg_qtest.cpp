@@ -9,6 +9,7 @@
 #include "platform/win/GlobalBlock.h"
 
 #include "tests/support/ModalDialog.h"
+#include "tests/support/PaintSettings.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -20,16 +21,6 @@
 #include <optional>
 
 namespace {
-
-const wchar_t* const kSettings = L"Software\\Quillon\\Corvane Paint\\Settings";
-
-void Store(const wchar_t* name, DWORD value) { RegWriteDword(HKEY_CURRENT_USER, kSettings, name, value); }
-
-std::optional<DWORD> Setting(const wchar_t* name) {
-    DWORD value = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, kSettings, name, &value) != ERROR_SUCCESS) return std::nullopt;
-    return value;
-}
 
 // File New makes pictures of this size, not of the screen's.
 void StoreFileNewSize(DWORD width, DWORD height) {

@@ -1,4 +1,5 @@
 #include "tests/paint/shell/PaintProgram.h"
+#include "tests/support/PaintSettings.h"
 #include "tests/support/SendMouse.h"
 
 #include "lib/image/PackedDib.h"
@@ -28,16 +29,6 @@
 #include <optional>
 
 namespace {
-
-const wchar_t* const kSettings = L"Software\\Quillon\\Corvane Paint\\Settings";
-
-void Store(const wchar_t* name, DWORD value) { RegWriteDword(HKEY_CURRENT_USER, kSettings, name, value); }
-
-std::optional<DWORD> Setting(const wchar_t* name) {
-    DWORD value = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, kSettings, name, &value) != ERROR_SUCCESS) return std::nullopt;
-    return value;
-}
 
 bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
     return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
