@@ -368,7 +368,6 @@ int main(int argc, char* argv[]) {
                                    QDir(output.filePath(QStringLiteral("toolbars"))))) {
         return 1;
     }
-    return DrawIcons(pictures->value(QStringLiteral("icons")).toObject(), QDir(output.filePath(QStringLiteral("icons"))))
-               ? 0
-               : 1;
+    const QDir icons(output.filePath(QStringLiteral("icons")));
+    return DrawIcons(pictures->value(QStringLiteral("icons")).toObject(), icons) ? 0 : 1;
 }

@@ -39,6 +39,11 @@ QWidget* CButton::CreateWidget(QWidget* parent) {
         push->setDefault(Kind() == BS_DEFPUSHBUTTON);
         button = push;
     }
+    NotifyClicks(button);
+    return button;
+}
+
+void CButton::NotifyClicks(QAbstractButton* button) {
     QObject::connect(button, &QAbstractButton::clicked, button, [this] {
         if (Kind() == BS_AUTORADIOBUTTON) CheckInGroup();
         if (CWnd* parentWnd = GetParent()) {
@@ -46,7 +51,6 @@ QWidget* CButton::CreateWidget(QWidget* parent) {
                                    reinterpret_cast<LPARAM>(GetSafeHwnd()));
         }
     });
-    return button;
 }
 
 void CButton::CheckInGroup() {

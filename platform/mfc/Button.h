@@ -7,6 +7,8 @@
 
 #include "platform/mfc/Wnd.h"
 
+class QAbstractButton;
+
 class CButton : public CWnd {
 public:
     // Whether a button of this style is one of the kinds there are.
@@ -23,6 +25,8 @@ public:
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
     QWidget* CreateWidget(QWidget* parent) override;
+    // Each click of the widget tells the parent with WM_COMMAND (id, BN_CLICKED).
+    void NotifyClicks(QAbstractButton* button);
 
 private:
     DWORD Kind() const { return GetStyle() & BS_TYPEMASK; }

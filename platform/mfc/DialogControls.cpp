@@ -3,6 +3,7 @@
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/Edit.h"
+#include "platform/mfc/MFCLinkCtrl.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/SliderCtrl.h"
@@ -23,6 +24,7 @@ std::unique_ptr<CWnd> MakeControl(const DialogControlTemplate& control) {
     if (IsClass(control, "combobox") && CComboBox::IsKnownKind(control.style)) return std::make_unique<CComboBox>();
     if (IsClass(control, "msctls_trackbar32")) return std::make_unique<CSliderCtrl>();
     if (IsClass(control, "button") && CButton::IsKnownKind(control.style)) return std::make_unique<CButton>();
+    if (IsClass(control, CMFCLinkCtrl::kClassName)) return std::make_unique<CMFCLinkCtrl>();
     if (IsClass(control, "static") && CStatic::IsKnownKind(control.style)) return std::make_unique<CStatic>();
     return nullptr;
 }

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
@@ -69,7 +71,12 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     m_pCreateContext = context;
     const BOOL created = Create({}, app ? app->m_pszAppName : QString(), style, {0, 0, 640, 480}, parent, 0);
     m_pCreateContext = nullptr;
-    if (created) LoadMenuAndAccelerators(resourceId);
+    if (created) {
+        LoadMenuAndAccelerators(resourceId);
+        // The template's icon is the window's, where the program has one.
+        const QString icon = ResourceLoader::IconPath(resourceId);
+        if (QFile::exists(icon)) MainWindow()->setWindowIcon(QIcon(icon));
+    }
     return created;
 }
 

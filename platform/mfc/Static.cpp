@@ -1,7 +1,17 @@
 #include "platform/mfc/Static.h"
 
+#include "platform/mfc/ResourceLoader.h"
+
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
+
+namespace {
+
+// The desktop's icon size (SM_CXICON) in pixels.
+constexpr int kIconSize = 32;
+
+}  // namespace
 
 CStatic::~CStatic() = default;
 
@@ -11,6 +21,7 @@ bool CStatic::IsKnownKind(DWORD style) {
     case SS_CENTER:
     case SS_RIGHT:
     case SS_BITMAP:
+    case SS_ICON:
         return true;
     default:
         return false;
@@ -28,6 +39,7 @@ QWidget* CStatic::CreateWidget(QWidget* parent) {
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         break;
     case SS_BITMAP:
+    case SS_ICON:
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     default:
@@ -39,14 +51,23 @@ QWidget* CStatic::CreateWidget(QWidget* parent) {
     return label;
 }
 
+bool CStatic::IsPicture() const {
+    const DWORD kind = GetStyle() & SS_TYPEMASK;
+    return kind == SS_BITMAP || kind == SS_ICON;
+}
+
 int CStatic::OnCreate(CREATESTRUCT* cs) {
-    if ((GetStyle() & SS_TYPEMASK) != SS_BITMAP) {
+    if (!IsPicture()) {
         SetWindowText(cs->lpszName);
         return 0;
     }
-    // A bitmap that cannot be loaded leaves the control empty.
+    // A picture that cannot be loaded leaves the control empty.
     bool isNumber = false;
     const uint resourceId = cs->lpszName.toUInt(&isNumber);
+    if ((GetStyle() & SS_TYPEMASK) == SS_ICON) {
+        if (isNumber) ShowIcon(resourceId);
+        return 0;
+    }
     auto bitmap = std::make_unique<CBitmap>();
     if (isNumber && bitmap->LoadBitmap(resourceId)) SetBitmap(std::move(bitmap));
     return 0;
@@ -65,9 +86,18 @@ std::unique_ptr<CBitmap> CStatic::SetBitmap(std::unique_ptr<CBitmap> bitmap) {
     return bitmap;
 }
 
+void CStatic::ShowIcon(UINT resourceId) {
+    auto* label = qobject_cast<QLabel*>(GetWidget());
+    const QImage icon(ResourceLoader::IconPath(resourceId));
+    if (!label || icon.isNull()) return;
+    const QImage scaled = icon.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(QPixmap::fromImage(scaled));
+    label->resize(kIconSize, kIconSize);
+}
+
 void CStatic::SetWindowText(const QString& text) {
     auto* label = qobject_cast<QLabel*>(GetWidget());
-    if (!label || (GetStyle() & SS_TYPEMASK) == SS_BITMAP) return;
+    if (!label || IsPicture()) return;
     label->setText(text);
     FitOneLine(label);
 }
@@ -88,5 +118,5 @@ void CStatic::FitOneLine(QLabel* label) const {
 
 QString CStatic::GetWindowText() const {
     const auto* label = qobject_cast<const QLabel*>(GetWidget());
-    return label && (GetStyle() & SS_TYPEMASK) != SS_BITMAP ? label->text() : QString();
+    return label && !IsPicture() ? label->text() : QString();
 }

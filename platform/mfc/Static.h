@@ -1,8 +1,9 @@
 #pragma once
 // A static control: a line of text aligned left, centred or right (SS_LEFT, SS_CENTER,
-// SS_RIGHT), or a picture (SS_BITMAP) whose template text is the number of a bitmap
-// resource. A picture control takes the size of its bitmap, from its top-left corner. A
-// text control one line high widens from its aligned side when its text needs more room.
+// SS_RIGHT), or a picture (SS_BITMAP, SS_ICON) whose template text is the number of a
+// bitmap or icon resource. A bitmap control takes the size of its bitmap, an icon control
+// the desktop's icon size, from its top-left corner. A text control one line high widens
+// from its aligned side when its text needs more room.
 
 #include "platform/mfc/Bitmap.h"
 #include "platform/mfc/Wnd.h"
@@ -30,6 +31,8 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override;
 
 private:
+    bool IsPicture() const;
+    void ShowIcon(UINT resourceId);
     void FitOneLine(QLabel* label) const;
 
     std::unique_ptr<CBitmap> m_pBitmap;

@@ -40,6 +40,7 @@ inline constexpr DWORD BS_TYPEMASK = 0x0000000F;
 inline constexpr DWORD SS_LEFT = 0x00000000;
 inline constexpr DWORD SS_CENTER = 0x00000001;
 inline constexpr DWORD SS_RIGHT = 0x00000002;
+inline constexpr DWORD SS_ICON = 0x00000003;
 inline constexpr DWORD SS_BITMAP = 0x0000000E;
 inline constexpr DWORD SS_TYPEMASK = 0x0000001F;
 // A text centred vertically too; a sunken edge.

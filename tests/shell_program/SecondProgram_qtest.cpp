@@ -3,6 +3,7 @@
 // hue_ramp link them. What it shows comes from its own tables and pictures, and none of the
 // paint program's resources are there to be found.
 
+#include "paint/shell/AboutDlg.h"
 #include "paint/shell/Corvane_paintApp.h"
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/Corvane_paintView.h"
@@ -11,6 +12,7 @@
 #include "paint/shell/WelcomeDlg.h"
 #include "platform/mfc/ResourceLoader.h"
 #include "tests/support/FixedScreen.h"
+#include "tests/support/RecordingHelpViewer.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -43,7 +46,9 @@ public:
     SampleViewer(const SampleViewer&) = delete;
     SampleViewer& operator=(const SampleViewer&) = delete;
 
-    QMainWindow* Window() const { return app.m_pMainWnd ? qobject_cast<QMainWindow*>(app.m_pMainWnd->GetWidget()) : nullptr; }
+    QMainWindow* Window() const {
+        return app.m_pMainWnd ? qobject_cast<QMainWindow*>(app.m_pMainWnd->GetWidget()) : nullptr;
+    }
 
     CCorvane_paintApp app{kSampleViewer};
     BOOL started = FALSE;
@@ -57,6 +62,9 @@ private slots:
     void showsItsOwnMenuToolbarAndAbout() {
         TempEnvironment environment;
         FixedScreen screen;
+        RecordingHelpViewer viewer;
+        QVERIFY(InstallHelpFile(environment, QStringLiteral("Software\\Quillon\\Sample Viewer\\Settings"),
+                                QStringLiteral("Sample_Viewer_help_path"), QStringLiteral("/opt/help/sample_viewer.qhc")));
         SampleViewer program;
         QVERIFY(program.started);
         QMainWindow* window = program.Window();
@@ -82,16 +90,33 @@ private slots:
 
         QStringList aboutTexts;
         QString aboutCaption;
+        QImage aboutIcon;
         QTimer::singleShot(0, [&] {
             QWidget* about = QApplication::activeModalWidget();
             if (!about) return;
             aboutCaption = about->windowTitle();
-            for (const QLabel* label : about->findChildren<QLabel*>()) aboutTexts << label->text();
+            for (const QLabel* label : about->findChildren<QLabel*>()) {
+                aboutTexts << label->text();
+                if (!label->pixmap().isNull()) aboutIcon = label->pixmap().toImage();
+            }
+            for (QPushButton* link : about->findChildren<QPushButton*>()) {
+                if (link->text() == QStringLiteral("Sample Viewer in its manual")) {
+                    QTest::mouseClick(link, Qt::LeftButton);
+                }
+            }
             about->close();
         });
         program.app.OnAppAbout();
         QCOMPARE(aboutCaption, QStringLiteral("About Sample Viewer"));
         QVERIFY(aboutTexts.contains(QStringLiteral("Sample Viewer: a second program on the shell.")));
+        // Its own icon 128, the nova's orange core, where the paint program's star is pale yellow.
+        QVERIFY(!aboutIcon.isNull());
+        const QColor core = aboutIcon.pixelColor(aboutIcon.width() / 2, aboutIcon.height() / 2);
+        QVERIFY2(core.red() > 200 && core.green() < 150, qPrintable(core.name()));
+        // Its link opens its own manual.
+        QCOMPARE(viewer.shown, QStringList{QStringLiteral("/opt/help/sample_viewer.qhc about.html")});
+        // The document template's icon is the window's.
+        QVERIFY(!program.Window()->windowIcon().isNull());
     }
 
     void findsNoneOfThePaintProgramsResources() {

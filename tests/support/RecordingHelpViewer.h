@@ -3,6 +3,8 @@
 // in place of the desktop's for the object's life.
 
 #include "platform/mfc/HtmlHelp.h"
+#include "platform/win/RegistryStore.h"
+#include "tests/support/TempEnvironment.h"
 
 #include <QStringList>
 
@@ -24,3 +26,11 @@ public:
 
     QStringList shown;
 };
+
+// Names the program's help file in the temporary installation's machine store, as an
+// installation does: the help-path value under the program's settings key.
+inline bool InstallHelpFile(const TempEnvironment& environment, const QString& settingsKey, const QString& value,
+                            const QString& helpFile) {
+    RegistryStore machine(environment.MachineStore(), RegistryStore::Access::ReadWrite);
+    return machine.Set(settingsKey, value, helpFile) == ERROR_SUCCESS;
+}

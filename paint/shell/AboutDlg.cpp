@@ -1,0 +1,8 @@
+#include "paint/shell/AboutDlg.h"
+
+#include "paint/shell/ShellHelp.h"
+
+CAboutDlg::CAboutDlg() : CDialog(kTemplateId) {
+    // The program's own manual, through the help-path value of its constants.
+    MapCommand(kLinkId, [] { ShowHelpPage(kAboutHelpPage); });
+}
