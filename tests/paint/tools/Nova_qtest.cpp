@@ -30,7 +30,8 @@
 
 namespace {
 
-const wchar_t kKey[] = L"Software\\Quillon\\Corvane Paint\\Settings";
+// Not the program's own key: the windows keep their values where their host says.
+const wchar_t kKey[] = L"Software\\Quillon\\Tool Host\\Settings";
 
 // The document's palette: entry i is (i, 255 - i, i / 2).
 QRgb EntryColor(int i) { return qRgb(i, 255 - i, i / 2); }
@@ -51,6 +52,7 @@ public:
     CPalette* GetDocPalette() const override { return hasDocument ? &m_palette : nullptr; }
     const CDib8Bit* GetDocImage() const override { return hasDocument ? &picture : nullptr; }
     UINT GetFramePeriodMs() const override { return 60; }
+    const wchar_t* GetSettingsKey() const override { return kKey; }
     void ShowHelp(DWORD context) override { ShowHelpContext(context); }
 
     bool hasDocument = true;
