@@ -148,6 +148,8 @@ int CNova::OnCreate(CREATESTRUCT* cs) {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
     const UINT sideBar = Info(m_toolType).sideBar;
     if (!m_wndSideBar.Create(this, sideBar, CBRS_LEFT, sideBar)) return -1;
+    // The names go in before the layout, which takes the width of a bar that shows them whole.
+    m_wndSideBar.FillPatternList(m_toolType, Info(m_toolType).pattern);
     RecalcLayout();
     PlaceFromSettings();
     LoadSettings();
