@@ -11,6 +11,7 @@
 #include "paint/shell/FirstRun.h"
 #include "paint/shell/MainFrame.h"
 #include "paint/shell/PaintMessages.h"
+#include "paint/shell/ShellFrame.h"
 #include "paint/shell/ShellSettings.h"
 #include "paint/shell/WelcomeDlg.h"
 #include "platform/mfc/AppHelp.h"
@@ -47,7 +48,7 @@ BOOL CCorvane_paintApp::InitInstance() {
     if (!ProcessShellCommand(commandLine)) return FALSE;
 
     m_pMainWnd->ShowWindow(ReadShellSetting(L"MaximizedFlag") == DWORD{0} ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED);
-    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) frame->KeepOnDesktop();
+    if (ShellFrame* frame = ShellFrame::Of(m_pMainWnd)) frame->KeepOnDesktop();
     m_pMainWnd->UpdateWindow();
 
     std::optional<CWaitCursor> wait;
@@ -71,8 +72,8 @@ BOOL CCorvane_paintApp::InitInstance() {
 void CCorvane_paintApp::RunFirstStart() {
     // The flag is written first: whatever happens to the palette, this step runs once.
     if (!TakeFirstRun()) return;
-    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
-    auto* document = frame ? dynamic_cast<CCorvane_paintDoc*>(frame->GetActiveDocument()) : nullptr;
+    ShellFrame* frame = ShellFrame::Of(m_pMainWnd);
+    CCorvane_paintDoc* document = frame ? frame->GetPaintDocument() : nullptr;
     if (document) {
         CDib8Bit strip;
         if (strip.LoadImageFile(GetCorvaneDocumentsFolder() / "palettes" / "fruit_icy.gif") == 0) {

@@ -2,8 +2,8 @@
 
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/Corvane_paintView.h"
-#include "paint/shell/MainFrame.h"
 #include "paint/shell/ShellConstants.h"
+#include "paint/shell/ShellFrame.h"
 #include "paint/shell/ShellSettings.h"
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/ScreenMetrics.h"
@@ -17,11 +17,9 @@ namespace {
 
 constexpr UINT kSideDigits = 8;
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
-
 // The active document when it has a picture; null otherwise.
 CCorvane_paintDoc* PictureDocument() {
-    CMainFrame* frame = MainFrame();
+    ShellFrame* frame = ShellFrame::MainWindow();
     CCorvane_paintDoc* document = frame ? frame->GetPaintDocument() : nullptr;
     return document && document->m_pImage ? document : nullptr;
 }
@@ -129,7 +127,7 @@ void CFilePropertiesDlg::OnOK() {
             return;
         }
         // Triangle corners and a straight Pen line begun on the old picture are dropped with it.
-        if (CCorvane_paintView* view = MainFrame()->GetPaintView()) view->m_nVertices = 0;
+        if (CCorvane_paintView* view = ShellFrame::MainWindow()->GetPaintView()) view->m_nVertices = 0;
         document->SetModifiedFlag(TRUE);
         document->UpdateAllViews(nullptr);
     }
