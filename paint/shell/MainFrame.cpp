@@ -5,6 +5,7 @@
 #include "lib/palette/Launchers.h"
 #include "lib/system/WindowHelpers.h"
 #include "paint/shell/BackgroundColorDlg.h"
+#include "paint/shell/Corvane_paintApp.h"
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/ExportAsWebGLDlg.h"
@@ -323,6 +324,8 @@ CNova* CMainFrame::GetToolWindow(ToolType tool) const {
 const wchar_t* CMainFrame::GetSettingsKey() const { return ShellSettingsKey(); }
 
 void CMainFrame::ShowHelp(DWORD context) { ShowHelpContext(context); }
+
+int CMainFrame::RunFileDialog(CFileDialog& dialog) { return DoModalFileDialog(dialog); }
 
 const CDib8Bit* CMainFrame::GetDocImage() const {
     const CCorvane_paintDoc* document = GetPaintDocument();

@@ -56,6 +56,7 @@ public:
     UINT GetFramePeriodMs() const override { return 60; }
     const wchar_t* GetSettingsKey() const override { return kKey; }
     void ShowHelp(DWORD context) override { ShowHelpContext(context); }
+    int RunFileDialog(CFileDialog& dialog) override { return dialog.DoModal(); }
 
     bool hasDocument = true;
     CDib8Bit picture;
