@@ -123,12 +123,16 @@ void BM_PaletteTickRepaintThroughBuffer(benchmark::State& state) {
     PaletteBlitter blitter;
     const QRect area = Area(state);
     QImage window(area.size(), QImage::Format_RGB32);
-    for (auto _ : state) {
+    const auto repaint = [&] {
         scene.Tick(blitter, area);
         QPainter painter(&window);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), blitter.Buffer(), QRect(QPoint(0, 0), area.size()));
-        painter.end();
+    };
+    // The first pass touches the buffer's and the window's memory for the first time.
+    repaint();
+    for (auto _ : state) {
+        repaint();
         benchmark::DoNotOptimize(window.constBits());
         benchmark::ClobberMemory();
     }
