@@ -2,7 +2,8 @@
 // kept 32-bit buffer, for the whole picture and for a 1920 x 1080 exposed area, and the whole
 // repaint of a window's visible area (device context, palette, StretchDIBits straight into the
 // 32-bit memory the window is painted in), against a plain copy of the same output bytes.
-// Wall time, because large areas use several threads.
+// Wall time, because large areas use several threads, and the CPU time of all the process's
+// threads, which a loaded machine disturbs less.
 #include "platform/mfc/DC.h"
 #include "platform/mfc/Palette.h"
 #include "platform/mfc/PaletteBlitter.h"
@@ -123,12 +124,16 @@ void BM_PaletteTickRepaintThroughBuffer(benchmark::State& state) {
     PaletteBlitter blitter;
     const QRect area = Area(state);
     QImage window(area.size(), QImage::Format_RGB32);
-    for (auto _ : state) {
+    const auto repaint = [&] {
         scene.Tick(blitter, area);
         QPainter painter(&window);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), blitter.Buffer(), QRect(QPoint(0, 0), area.size()));
-        painter.end();
+    };
+    // The first pass touches the buffer's and the window's memory for the first time.
+    repaint();
+    for (auto _ : state) {
+        repaint();
         benchmark::DoNotOptimize(window.constBits());
         benchmark::ClobberMemory();
     }
@@ -137,19 +142,27 @@ void BM_PaletteTickRepaintThroughBuffer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CopyOutputBytes)->Args({kWidth, kHeight})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyOutputBytes)
+    ->Args({kWidth, kHeight})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_PaletteTickConversion)
     ->Args({kWidth, kHeight})
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_PaletteTickRepaint)
     ->Args({1920, 1080})
     ->Args({kWidth, kHeight})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_PaletteTickRepaintThroughBuffer)
     ->Args({1920, 1080})
     ->Args({kWidth, kHeight})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();

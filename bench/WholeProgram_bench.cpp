@@ -79,10 +79,17 @@ struct VirtualDisplay {
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof number - 1);
+        // The server may write the number and its newline apart, and ends when it cannot
+        // write the newline: the pipe stays open until the line is complete.
+        std::string number;
+        char buffer[16];
+        while (number.find('\n') == std::string::npos) {
+            const ssize_t got = read(fds[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            number.append(buffer, static_cast<std::size_t>(got));
+        }
         close(fds[0]);
-        if (got > 0) name = ":" + std::string(number, static_cast<std::size_t>(got - (number[got - 1] == '\n')));
+        if (number.find('\n') != std::string::npos) name = ":" + number.substr(0, number.find('\n'));
     }
     ~VirtualDisplay() {
         if (pid > 0) {

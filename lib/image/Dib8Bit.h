@@ -82,8 +82,10 @@ public:
     int RemapWithPaletteBlocks(const GlobalBlock& table, const GlobalBlock& palette);
 
     // Fills the 4-connected region of oldIndex around (x, y) with newIndex; 0 when the point is
-    // outside, the indices are equal or the point does not hold oldIndex.
-    int FloodFill(int x, int y, BYTE oldIndex, BYTE newIndex);
+    // outside, the indices are equal or the point does not hold oldIndex. When it filled, the
+    // region's bounds go to `filled`: left and top the first column and row (y as
+    // GetPixelAddress counts it), right and bottom one past the last.
+    int FloodFill(int x, int y, BYTE oldIndex, BYTE newIndex, RECT* filled = nullptr);
     // Every pixel index p becomes table[p]; the palette stays. 0.
     int RemapIndices(const BYTE table[256]);
     // Averages each pixel over a size x size box (one pixel longer towards increasing x and y),

@@ -41,10 +41,11 @@ void PushRuns(std::vector<Seed>& seeds, const BYTE* row, int y, int left, int ri
 
 }  // namespace
 
-int CDib8Bit::FloodFill(int x, int y, BYTE oldIndex, BYTE newIndex) {
+int CDib8Bit::FloodFill(int x, int y, BYTE oldIndex, BYTE newIndex, RECT* filled) {
     const CSize size = GetSize();
     if (x < 0 || y < 0 || x >= size.cx || y >= size.cy || oldIndex == newIndex) return 0;
     if (*GetPixelAddress(x, y) != oldIndex) return 0;
+    RECT bounds{x, y, x + 1, y + 1};
     std::vector<Seed> seeds{{x, y}};
     while (!seeds.empty()) {
         const Seed seed = seeds.back();
@@ -55,8 +56,11 @@ int CDib8Bit::FloodFill(int x, int y, BYTE oldIndex, BYTE newIndex) {
         while (left > 0 && row[left - 1] == oldIndex) --left;
         const int right = static_cast<int>(FindOther(row + seed.x, row + size.cx, oldIndex) - row) - 1;
         std::memset(row + left, newIndex, static_cast<std::size_t>(right - left + 1));
+        bounds = {std::min<LONG>(bounds.left, left), std::min<LONG>(bounds.top, seed.y),
+                  std::max<LONG>(bounds.right, right + 1), std::max<LONG>(bounds.bottom, seed.y + 1)};
         if (seed.y + 1 < size.cy) PushRuns(seeds, GetPixelAddress(0, seed.y + 1), seed.y + 1, left, right, oldIndex);
         if (seed.y >= 1) PushRuns(seeds, GetPixelAddress(0, seed.y - 1), seed.y - 1, left, right, oldIndex);
     }
+    if (filled) *filled = bounds;
     return 1;
 }

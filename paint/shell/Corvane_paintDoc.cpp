@@ -297,9 +297,10 @@ int CCorvane_paintDoc::PushUndoSnapshot() {
 }
 
 void CCorvane_paintDoc::ShowUndoPosition(unsigned position) {
+    const auto* shown = m_pUndo ? static_cast<const CUndoSnapshot*>(m_pUndo->GetAt(m_nUndoPos)) : nullptr;
     SetUndoPosition(position);
     const auto* state = m_pUndo ? static_cast<const CUndoSnapshot*>(m_pUndo->GetAt(m_nUndoPos)) : nullptr;
-    if (!state || !m_pImage || state->Restore(*m_pImage) != 0) return;
+    if (!state || !m_pImage || state->Restore(*m_pImage, shown, &m_changedTiles) != 0) return;
     m_changedTiles.Clear();
     // The picture changed: closing now asks to save it.
     SetModifiedFlag(TRUE);
@@ -344,8 +345,9 @@ void CCorvane_paintDoc::TakeSnapshot() {
     if (!state || !m_pImage) return;
     const int count = m_pUndo->GetCount();
     const auto* newest = count > 0 ? static_cast<const CUndoSnapshot*>(m_pUndo->GetAt(count - 1)) : nullptr;
-    // A state that could not be stored is not pushed: undo then skips that change.
-    const int stored = state->Capture(*m_pImage, newest, &m_changedTiles);
+    // A state that could not be stored is not pushed (undo then skips that change) and the
+    // marks stay: the picture still differs there from the state shown.
+    if (state->Capture(*m_pImage, newest, &m_changedTiles) != 0) return;
     m_changedTiles.Clear();
-    if (stored == 0) m_pUndo->Push(state, true);
+    m_pUndo->Push(state, true);
 }

@@ -93,9 +93,11 @@ public:
     const LOGPALETTE m_basePalette;
     std::unique_ptr<CDibFifo> m_pUndo;
     unsigned m_nUndoPos = 0;
-    // The tiles that strokes and stamps touched since the newest undo state was stored. Whatever
-    // changes pixels either marks what it touched here or marks nothing (then the next state
-    // compares the whole picture); marks that turned out to change nothing are cleared.
+    // The tiles that strokes, stamps and fills touched since the picture last held the undo state
+    // at m_nUndoPos. Whatever changes pixels marks what it touched here before the next undo or
+    // redo, which writes only these tiles and those where the two states differ; a change
+    // stored without marks is compared and copied whole. Marks that turned out to change
+    // nothing are cleared.
     CTileSet m_changedTiles;
 
 private:

@@ -335,14 +335,15 @@ void CCorvane_paintView::FillBucket(POINT point, bool gesture) {
     const CWaitCursor wait;
     auto* work = dynamic_cast<CDib8Bit*>(tools->GetToolScratchDib(TOOL_BUCKET));
     const auto start = std::chrono::steady_clock::now();
-    const int result = pattern->DrawOnDib(Image(), work, &point);
+    RECT changed{};
+    const int result = pattern->DrawOnDib(Image(), work, &point, &changed);
     if (!gesture) {
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         OutputDebugString("pBucketFillDib->DrawOnDib time = " + std::to_string(elapsed) + " milliseconds\n");
     }
     if (result != 0) return;
-    MarkWholePicture();
+    MarkArea(changed);
     Invalidate(TRUE);
     CommitChange();
 }
@@ -352,12 +353,13 @@ void CCorvane_paintView::FillTriangle(bool gesture) {
     if (!pattern) return;
     PaintToolAccess* tools = Tools();
     auto* work = dynamic_cast<CDib8Bit*>(tools->GetToolScratchDib(TOOL_TRIANGLE));
+    RECT changed{};
     if (SideSweep(pattern, pattern->m_nFillPattern, pattern->m_nColorPhaseAngle, pattern->m_nZoomFactor,
                   &m_ptVertex[0], &m_ptVertex[1], &m_ptVertex[2]) != 0 ||
-        TriangleFill(pattern, Image(), work, &m_ptVertex[0], &m_ptVertex[1], &m_ptVertex[2]) != 0) {
+        TriangleFill(pattern, Image(), work, &m_ptVertex[0], &m_ptVertex[1], &m_ptVertex[2], &changed) != 0) {
         return;
     }
-    MarkWholePicture();
+    MarkArea(changed);
     if (gesture) Invalidate(TRUE);
     CommitChange();
 }
@@ -405,9 +407,9 @@ void CCorvane_paintView::MarkChanged(POINT from, POINT to, const CNovaDib* brush
     GetDocument()->m_changedTiles.MarkSegment(size.cx, size.cy, from, to, margin.cx, margin.cy);
 }
 
-void CCorvane_paintView::MarkWholePicture() {
+void CCorvane_paintView::MarkArea(const RECT& area) {
     const CSize size = Image()->GetSize();
-    GetDocument()->m_changedTiles.Mark(size.cx, size.cy, RECT{0, 0, size.cx, size.cy});
+    GetDocument()->m_changedTiles.Mark(size.cx, size.cy, area);
 }
 
 void CCorvane_paintView::CommitChange() {

@@ -66,8 +66,8 @@ private:
     void FinishTriangle(POINT point, bool gesture);
     // Marks the tiles a Pen line from one image point to another touched, for the undo state.
     void MarkChanged(POINT from, POINT to, const CNovaDib* brush);
-    // Marks every tile: for the fills, whose reach is not known beforehand.
-    void MarkWholePicture();
+    // Marks the area a fill changed (x from the left, y from the bottom row, right and top exclusive).
+    void MarkArea(const RECT& area);
     // The pattern of the Bucket's or Triangle's window; null, with the user told why when its
     // image file could not be read, when there is none to fill with.
     CBucketFillDib* FillPattern(ToolType tool);

@@ -26,9 +26,17 @@ CUndoSnapshot::TileArea CUndoSnapshot::AreaOf(int tile) const {
     return {left, bottom, std::min(kSide, m_width - left), std::min(kSide, m_height - bottom)};
 }
 
+const std::shared_ptr<const CUndoSnapshot::Tile>& CUndoSnapshot::TileAt(int tile) const {
+    return (*m_rows[static_cast<std::size_t>(tile / m_columns)])[static_cast<std::size_t>(tile % m_columns)];
+}
+
+bool CUndoSnapshot::SameShape(const CUndoSnapshot& other) const {
+    return !other.IsEmpty() && other.m_width == m_width && other.m_height == m_height;
+}
+
 bool CUndoSnapshot::TileMatches(const CDib8Bit& picture, int tile) const {
     const TileArea area = AreaOf(tile);
-    const BYTE* stored = m_tiles[static_cast<std::size_t>(tile)]->data();
+    const BYTE* stored = TileAt(tile)->data();
     for (int y = 0; y < area.height; ++y) {
         if (std::memcmp(picture.GetPixelAddress(area.left, area.bottom + y), stored + y * kSide,
                         static_cast<std::size_t>(area.width)) != 0) {
@@ -48,43 +56,78 @@ std::shared_ptr<const CUndoSnapshot::Tile> CUndoSnapshot::CopyTile(const CDib8Bi
     return copy;
 }
 
+void CUndoSnapshot::WriteTile(CDib8Bit& picture, int tile) const {
+    const TileArea area = AreaOf(tile);
+    const BYTE* stored = TileAt(tile)->data();
+    for (int y = 0; y < area.height; ++y) {
+        std::memcpy(picture.GetPixelAddress(area.left, area.bottom + y), stored + y * kSide,
+                    static_cast<std::size_t>(area.width));
+    }
+}
+
 int CUndoSnapshot::Capture(const CDib8Bit& picture, const CUndoSnapshot* previous, const CTileSet* changed) {
     const CSize size = picture.GetSize();
     try {
         if (previous && previous != this && !previous->IsEmpty() && previous->m_width == size.cx &&
             previous->m_height == size.cy && Marks(changed, size.cx, size.cy)) {
             // Copying the previous state's table drops this slot's own old tiles.
-            m_tiles = previous->m_tiles;
+            m_rows = previous->m_rows;
             m_width = previous->m_width;
             m_height = previous->m_height;
             m_columns = previous->m_columns;
+            // A row is copied, once, when one of its tiles changed.
+            std::vector<std::shared_ptr<TileRow>> copied(m_rows.size());
             for (const int tile : changed->GetTiles()) {
-                if (!TileMatches(picture, tile)) m_tiles[static_cast<std::size_t>(tile)] = CopyTile(picture, tile);
+                if (TileMatches(picture, tile)) continue;
+                auto& row = copied[static_cast<std::size_t>(tile / m_columns)];
+                if (!row) {
+                    row = std::make_shared<TileRow>(*m_rows[static_cast<std::size_t>(tile / m_columns)]);
+                    m_rows[static_cast<std::size_t>(tile / m_columns)] = row;
+                }
+                (*row)[static_cast<std::size_t>(tile % m_columns)] = CopyTile(picture, tile);
             }
             return 0;
         }
-        m_tiles.clear();
+        m_rows.clear();
         m_width = size.cx;
         m_height = size.cy;
         m_columns = (size.cx + kSide - 1) / kSide;
-        const int count = m_columns * ((size.cy + kSide - 1) / kSide);
-        m_tiles.reserve(static_cast<std::size_t>(count));
-        for (int tile = 0; tile < count; ++tile) m_tiles.push_back(CopyTile(picture, tile));
+        const int rows = (size.cy + kSide - 1) / kSide;
+        m_rows.reserve(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            auto tiles = std::make_shared<TileRow>();
+            tiles->reserve(static_cast<std::size_t>(m_columns));
+            for (int column = 0; column < m_columns; ++column) {
+                tiles->push_back(CopyTile(picture, row * m_columns + column));
+            }
+            m_rows.push_back(std::move(tiles));
+        }
         return 0;
     } catch (const std::bad_alloc&) {
-        m_tiles.clear();
+        m_rows.clear();
         return -1;
     }
 }
 
-int CUndoSnapshot::Restore(CDib8Bit& picture) const {
+int CUndoSnapshot::Restore(CDib8Bit& picture, const CUndoSnapshot* shown, const CTileSet* changed) const {
     if (IsEmpty() || picture.GetSize() != CSize(m_width, m_height)) return -1;
-    for (int tile = 0; tile < static_cast<int>(m_tiles.size()); ++tile) {
-        const TileArea area = AreaOf(tile);
-        const BYTE* stored = m_tiles[static_cast<std::size_t>(tile)]->data();
-        for (int y = 0; y < area.height; ++y) {
-            std::memcpy(picture.GetPixelAddress(area.left, area.bottom + y), stored + y * kSide,
-                        static_cast<std::size_t>(area.width));
+    const int count = m_columns * static_cast<int>(m_rows.size());
+    const bool known = shown && SameShape(*shown) && (!changed || changed->IsEmpty() || changed->Fits(m_width, m_height));
+    if (!known) {
+        for (int tile = 0; tile < count; ++tile) WriteTile(picture, tile);
+        return 0;
+    }
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row] == shown->m_rows[row]) continue;
+        for (int column = 0; column < m_columns; ++column) {
+            const int tile = static_cast<int>(row) * m_columns + column;
+            if (TileAt(tile) != shown->TileAt(tile)) WriteTile(picture, tile);
+        }
+    }
+    if (changed) {
+        for (const int tile : changed->GetTiles()) {
+            // Tiles that differ between the states were written above.
+            if (TileAt(tile) == shown->TileAt(tile)) WriteTile(picture, tile);
         }
     }
     return 0;
@@ -96,13 +139,14 @@ bool CUndoSnapshot::Matches(const CDib8Bit& picture, const CTileSet* changed) co
         return std::all_of(changed->GetTiles().begin(), changed->GetTiles().end(),
                            [&](int tile) { return TileMatches(picture, tile); });
     }
-    for (int tile = 0; tile < static_cast<int>(m_tiles.size()); ++tile) {
+    const int count = m_columns * static_cast<int>(m_rows.size());
+    for (int tile = 0; tile < count; ++tile) {
         if (!TileMatches(picture, tile)) return false;
     }
     return true;
 }
 
 bool CUndoSnapshot::SharesTile(const CUndoSnapshot& other, int tile) const {
-    const auto index = static_cast<std::size_t>(tile);
-    return index < m_tiles.size() && index < other.m_tiles.size() && m_tiles[index] == other.m_tiles[index];
+    const int count = m_columns * static_cast<int>(m_rows.size());
+    return tile >= 0 && tile < count && SameShape(other) && TileAt(tile) == other.TileAt(tile);
 }

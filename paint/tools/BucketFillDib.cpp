@@ -271,16 +271,19 @@ int CBucketFillDib::DrawImageFile(const std::filesystem::path& imagePath) {
     return 0;
 }
 
-int CBucketFillDib::DrawOnDib(CDib8Bit* target, CDib8Bit* work, const POINT* point) const {
+int CBucketFillDib::DrawOnDib(CDib8Bit* target, CDib8Bit* work, const POINT* point, RECT* changed) const {
     if (!target || !work || !point || IsEmpty()) return -1;
     const CSize size = GetSize();
     if (!(target->GetSize() == size) || !(work->GetSize() == size)) return -1;
     work->Blt(0, 0, size.cx, size.cy, target, 0, 0);
     const BYTE background = 0;
     work->ReplaceAllExcept(&background, &kOutsideRegion);
-    if (work->FloodFill(point->x, point->y, background, kRegionKey) == 0) return -1;
-    const POINT origin{0, 0};
-    target->CopyWhereMask(this, work, &origin, size.cx, size.cy, &kRegionKey);
+    RECT region{};
+    if (work->FloodFill(point->x, point->y, background, kRegionKey, &region) == 0) return -1;
+    // Nothing outside the region holds the key: the copy needs to look no further.
+    const POINT origin{region.left, region.top};
+    target->CopyWhereMask(this, work, &origin, region.right - region.left, region.bottom - region.top, &kRegionKey);
+    if (changed) *changed = region;
     return 0;
 }
 

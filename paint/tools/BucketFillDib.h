@@ -45,9 +45,10 @@ public:
                       const std::filesystem::path& imagePath);
 
     // Fills the region of index 0 around the point of target (image coordinates) with this
-    // pattern, using work (of the same size) as scratch. 0 on success; -1 when the sizes differ
-    // or the point is outside or not background, the target then unchanged.
-    int DrawOnDib(CDib8Bit* target, CDib8Bit* work, const POINT* point) const;
+    // pattern, using work (of the same size) as scratch. 0 on success, with the region's bounds
+    // in `changed` (as CDib8Bit::FloodFill gives them); -1 when the sizes differ or the point is
+    // outside or not background, the target then unchanged.
+    int DrawOnDib(CDib8Bit* target, CDib8Bit* work, const POINT* point, RECT* changed = nullptr) const;
 
     int m_nFillPattern = 0;
 

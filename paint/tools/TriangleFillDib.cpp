@@ -52,7 +52,7 @@ int SideSweep(CTriangleFillDib* pattern, int patternId, int colorPhase, int zoom
 }
 
 int TriangleFill(const CTriangleFillDib* pattern, CDib8Bit* target, CDib8Bit* work, const POINT* p0,
-                 const POINT* p1, const POINT* p2) {
+                 const POINT* p1, const POINT* p2, RECT* changed) {
     if (!pattern || !target || !work || !p0 || !p1 || !p2 || pattern->IsEmpty()) return -1;
     const CSize size = pattern->GetSize();
     if (!(target->GetSize() == size) || !(work->GetSize() == size)) return -1;
@@ -80,5 +80,6 @@ int TriangleFill(const CTriangleFillDib* pattern, CDib8Bit* target, CDib8Bit* wo
     if (work->FloodFill(inner.x, inner.y, clear, kRegionKey) == 0) return -1;
     const POINT origin{left, bottom};
     target->CopyWhereMask(pattern, work, &origin, boxWidth, boxHeight, &kRegionKey);
+    if (changed) *changed = {left, bottom, right + 1, top + 1};
     return 0;
 }

@@ -30,7 +30,8 @@ int SideSweep(CTriangleFillDib* pattern, int patternId, int colorPhase, int zoom
               const POINT* p2);
 
 // Paints the triangle of target, outline included, with the pattern's pixels, using work as
-// scratch. 0, or -1 when the three images differ in size or the triangle is too thin (its
-// inner point touches the outline), target then unchanged.
+// scratch. 0, with the box the triangle lies in in `changed` (left and top the first column and
+// row, right and bottom one past the last); or -1 when the three images differ in size or the
+// triangle is too thin (its inner point touches the outline), target then unchanged.
 int TriangleFill(const CTriangleFillDib* pattern, CDib8Bit* target, CDib8Bit* work, const POINT* p0,
-                 const POINT* p1, const POINT* p2);
+                 const POINT* p1, const POINT* p2, RECT* changed = nullptr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -223,16 +224,29 @@ TEST(DibRaster, FloodFillTakesExactlyThe4ConnectedRegion) {
         for (int x = 0; x < 8; ++x) EXPECT_EQ(*diagonal->GetPixelAddress(x, y), x + y < 7 ? 5 : x + y == 7 ? 1 : 0);
     }
 
-    // Scattered walls, so that regions touch the borders and wind around.
+    // Scattered walls, so that regions touch the borders and wind around; the bounds reported
+    // are those of the pixels that changed.
     for (unsigned seed = 0; seed < 6; ++seed) {
         SCOPED_TRACE(seed);
         const auto image = Noise(64, 48, seed, 3);
         const int x = static_cast<int>(seed * 11 % 64);
         const int y = static_cast<int>(seed * 7 % 48);
         const BYTE held = *image->GetPixelAddress(x, y);
-        const PixelModel expected = ExpectedFill(PixelModel::Of(*image), x, y, held, 200);
-        EXPECT_EQ(image->FloodFill(x, y, held, 200), 1);
+        const PixelModel before = PixelModel::Of(*image);
+        const PixelModel expected = ExpectedFill(before, x, y, held, 200);
+        RECT filled{};
+        EXPECT_EQ(image->FloodFill(x, y, held, 200, &filled), 1);
         EXPECT_TRUE(SamePixels(expected, *image));
+        RECT changed{64, 48, 0, 0};
+        for (int v = 0; v < 48; ++v) {
+            for (int u = 0; u < 64; ++u) {
+                if (*before.At(u, v) == *expected.At(u, v)) continue;
+                changed = {std::min<LONG>(changed.left, u), std::min<LONG>(changed.top, v),
+                           std::max<LONG>(changed.right, u + 1), std::max<LONG>(changed.bottom, v + 1)};
+            }
+        }
+        EXPECT_EQ(std::tie(filled.left, filled.top, filled.right, filled.bottom),
+                  std::tie(changed.left, changed.top, changed.right, changed.bottom));
     }
 }
 

@@ -396,7 +396,8 @@ TEST_F(PaintDocument, ResizeKeepsWhatFitsAndStartsANewHistory) {
 
 // Random strokes, undos, redos and jumps on a small picture: the picture and every state of the
 // ring equal what full copies of the picture would hold, whether a stroke marked exactly the
-// area it touched, more than that, or nothing (a tool that does not mark: everything is compared).
+// area it touched, more than that, or nothing (a tool that does not mark: everything is compared),
+// and when an undo, redo or jump comes while a marked stroke is still being drawn.
 TEST_F(PaintDocument, UndoStatesHoldWhatFullCopiesWould) {
     WithoutExchange();
     NewPictureSize(150, 130);
@@ -420,7 +421,7 @@ TEST_F(PaintDocument, UndoStatesHoldWhatFullCopiesWould) {
     std::mt19937 random(27);
     const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (int step = 0; step < 400; ++step) {
-        const int action = below(10);
+        int action = below(10);
         if (action < 6) {
             // A stroke: a small rectangle of one index, as a view would commit it.
             const int left = below(size.cx);
@@ -439,6 +440,10 @@ TEST_F(PaintDocument, UndoStatesHoldWhatFullCopiesWould) {
                 document->m_changedTiles.MarkSegment(size.cx, size.cy, {left, middle}, {left + width, middle}, 0,
                                                      height / 2 + 1);
             }
+            // Undo, redo or a jump before the stroke is finished.
+            if (marking < 2 && below(4) == 0) action = 6 + below(4);
+        }
+        if (action < 6) {
             const auto* shown = static_cast<const CUndoSnapshot*>(document->m_pUndo->GetAt(document->m_nUndoPos));
             const bool same = copyOf(picture) == states[position];
             ASSERT_EQ(shown->Matches(picture, &document->m_changedTiles), same) << step;
@@ -485,4 +490,34 @@ TEST_F(PaintDocument, AStateSharesTheTilesAStrokeDidNotChange) {
     // Five columns and four rows of tiles; the stroke lies in column 1 of row 1.
     for (int tile = 0; tile < 20; ++tile) EXPECT_EQ(after.SharesTile(before, tile), tile != 6) << tile;
     EXPECT_TRUE(document->m_changedTiles.IsEmpty());
+}
+
+// Undo and redo write only the tiles in which the two states differ and those marked since the
+// picture held the state shown; a pixel set elsewhere without a mark shows that no other tile
+// is written.
+TEST_F(PaintDocument, UndoAndRedoWriteOnlyTheTilesThatDifferOrWereMarked) {
+    WithoutExchange();
+    NewPictureSize(300, 200);
+    const auto document = NewDocument();
+    CDib8Bit& picture = *document->m_pImage;
+    const BYTE ground = *picture.GetPixelAddress(75, 75);
+    const BYTE ink = static_cast<BYTE>(ground + 9);
+    picture.FillRectangle(70, 70, 10, 10, &ink);
+    document->m_changedTiles.Mark(300, 200, RECT{70, 70, 80, 80});
+    ASSERT_EQ(document->PushUndoSnapshot(), 2);
+    const BYTE sentinel = static_cast<BYTE>(ground + 5);
+    *picture.GetPixelAddress(0, 0) = sentinel;
+    // A stroke still being drawn, in another tile.
+    picture.FillRectangle(200, 140, 5, 5, &ink);
+    document->m_changedTiles.Mark(300, 200, RECT{200, 140, 205, 145});
+
+    document->ShowUndoPosition(0);
+    EXPECT_EQ(*picture.GetPixelAddress(75, 75), ground);
+    EXPECT_EQ(*picture.GetPixelAddress(202, 142), ground);
+    EXPECT_EQ(*picture.GetPixelAddress(0, 0), sentinel);
+    EXPECT_TRUE(document->m_changedTiles.IsEmpty());
+    document->ShowUndoPosition(1);
+    EXPECT_EQ(*picture.GetPixelAddress(75, 75), ink);
+    EXPECT_EQ(*picture.GetPixelAddress(202, 142), ground);
+    EXPECT_EQ(*picture.GetPixelAddress(0, 0), sentinel);
 }

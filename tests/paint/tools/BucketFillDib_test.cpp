@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
 #include <functional>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -298,14 +300,22 @@ TEST_F(BucketTest, DrawOnDibFillsExactlyTheClickedBackground) {
         auto target = Picture(30, 20, [&](int x, int y) { return *picture->GetPixelAddress(x, y); });
         const Model before = ModelOf(*target);
         const auto region = RegionOf(before, click.x, click.y);
-        ASSERT_EQ(pattern->DrawOnDib(target.get(), &work, &click), 0);
+        RECT changed{};
+        ASSERT_EQ(pattern->DrawOnDib(target.get(), &work, &click, &changed), 0);
         Model expected = before;
+        RECT bounds{30, 20, 0, 0};
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 30; ++x) {
-                if (region[y][x]) expected[y][x] = *pattern->GetPixelAddress(x, y);
+                if (!region[y][x]) continue;
+                expected[y][x] = *pattern->GetPixelAddress(x, y);
+                bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
+                          std::max<LONG>(bounds.right, x + 1), std::max<LONG>(bounds.bottom, y + 1)};
             }
         }
         EXPECT_EQ(ModelOf(*target), expected);
+        // The area reported is the region's bounding box.
+        EXPECT_EQ(std::tie(changed.left, changed.top, changed.right, changed.bottom),
+                  std::tie(bounds.left, bounds.top, bounds.right, bounds.bottom));
     }
 
     // A coloured seed, a point outside and an outdated pattern change nothing.

@@ -29,13 +29,13 @@ std::unique_ptr<CTriangleFillDib> Pattern(int id, int phase = 10, int zoom = 1) 
 }
 
 // Sweeps (for side patterns) and fills the triangle as the view does.
-int Fill(CTriangleFillDib& pattern, CDib8Bit& target, POINT a, POINT b, POINT c) {
+int Fill(CTriangleFillDib& pattern, CDib8Bit& target, POINT a, POINT b, POINT c, RECT* changed = nullptr) {
     CDib8Bit work;
     EXPECT_EQ(work.CreateDib(kWidth, kHeight, 0, 0, nullptr), 0);
     const int swept =
         SideSweep(&pattern, pattern.m_nFillPattern, pattern.m_nColorPhaseAngle, pattern.m_nZoomFactor, &a, &b, &c);
     if (swept != 0) return swept;
-    return TriangleFill(&pattern, &target, &work, &a, &b, &c);
+    return TriangleFill(&pattern, &target, &work, &a, &b, &c, changed);
 }
 
 // Whether (x, y) lies inside the triangle or on its edges.
@@ -59,7 +59,8 @@ TEST_F(TriangleTest, FillChangesOnlyTheTriangleAndItsOutline) {
         ASSERT_TRUE(pattern->IsBuilt());
         auto target = Picture(100);
         const auto before = Picture(100);
-        ASSERT_EQ(Fill(*pattern, *target, a, b, c), 0);
+        RECT changed{};
+        ASSERT_EQ(Fill(*pattern, *target, a, b, c, &changed), 0);
         // The outline as the line drawer draws it.
         CDib8Bit outline;
         ASSERT_EQ(outline.CreateDib(kWidth, kHeight, 0, 0, nullptr), 0);
@@ -72,6 +73,9 @@ TEST_F(TriangleTest, FillChangesOnlyTheTriangleAndItsOutline) {
                 const BYTE now = *target->GetPixelAddress(x, y);
                 if (Inside(a, b, c, x, y) || *outline.GetPixelAddress(x, y) == mark) {
                     EXPECT_EQ(now, *pattern->GetPixelAddress(x, y)) << x << "," << y;
+                    // The area reported holds all that was painted.
+                    EXPECT_TRUE(x >= changed.left && x < changed.right && y >= changed.top && y < changed.bottom)
+                        << x << "," << y;
                 } else {
                     EXPECT_EQ(now, *before->GetPixelAddress(x, y)) << x << "," << y;
                 }
