@@ -1,10 +1,9 @@
 #include "paint/shell/FullScreenWnd.h"
 
 #include "paint/shell/Corvane_paintDoc.h"
-#include "paint/shell/MainFrame.h"
+#include "paint/shell/ShellFrame.h"
 #include "platform/mfc/Cursor.h"
 #include "platform/mfc/PaintDC.h"
-#include "platform/mfc/WinApp.h"
 
 #include <memory>
 
@@ -23,8 +22,8 @@ CFullScreenWnd* CFullScreenWnd::Open(CFullScreenWnd* window, CWnd* frame, const 
 }
 
 CCorvane_paintDoc* CFullScreenWnd::CanvasDocument() const {
-    const auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    return frame ? dynamic_cast<CCorvane_paintDoc*>(frame->GetActiveDocument()) : nullptr;
+    const ShellFrame* frame = ShellFrame::MainWindow();
+    return frame ? frame->GetPaintDocument() : nullptr;
 }
 
 int CFullScreenWnd::OnCreate(CREATESTRUCT* cs) {
@@ -104,6 +103,6 @@ BOOL CFullScreenWnd::OnSetCursor(CWnd* /*wnd*/, UINT /*hitTest*/, UINT /*message
 
 void CFullScreenWnd::PostNcDestroy() {
     // The main window may have gone first, when the program ends with the window open.
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->RedrawViewErase();
+    if (ShellFrame* frame = ShellFrame::MainWindow()) frame->RedrawViewErase();
     delete this;
 }

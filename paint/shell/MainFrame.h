@@ -65,7 +65,7 @@ public:
     static int OnRibbonPaletteChanged(void* user);
     // Repaints the view and the visible tool settings windows, without and with erasing.
     void RedrawView() override;
-    void RedrawViewErase();
+    void RedrawViewErase() override;
     // The Triangle and Bucket settings windows, when they exist, rebuild their patterns for a
     // new picture, whose size the patterns take.
     void RebuildFillPatterns() override;
