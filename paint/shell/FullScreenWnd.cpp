@@ -81,6 +81,9 @@ void CFullScreenWnd::OnChar(UINT nChar, UINT repeatCount, UINT flags) {
 
 void CFullScreenWnd::OnKillFocus(CWnd* newWnd) {
     CWnd::OnKillFocus(newWnd);
+    // A box of the program's own, raised by a tool at work in this window, is no leaving it: the
+    // window must outlive the tool's call.
+    if (!IsWindowEnabled()) return;
     PostMessage(WM_CLOSE);
 }
 

@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
+#include <QDialog>
 #include <QTest>
 
 #include <functional>
@@ -99,6 +100,23 @@ private slots:
         frame->SendMessage(WM_COMMAND, ID_FULL_SCREEN);
         QVERIFY(CFullScreenWnd::GetOpen());
         QVERIFY(CFullScreenWnd::GetOpen()->GetWidget()->isVisible());
+    }
+
+    // A tool in the full-screen window may have to tell the user something: its box takes the
+    // focus without closing the window under the tool.
+    void aModalBoxOfTheProgramDoesNotCloseIt() {
+        ScriptedMessageBoxes boxes;
+        Program program;
+        program.StopPaletteTimer();
+        program.Frame()->SendMessage(WM_COMMAND, ID_FULL_SCREEN);
+        QVERIFY(QTest::qWaitForWindowActive(CFullScreenWnd::GetOpen()->GetWidget()));
+        QDialog box(program.Frame()->GetWidget());
+        box.setModal(true);
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QTest::qWait(50);
+        QVERIFY(CFullScreenWnd::GetOpen());
     }
 
     // The monitor nearest the frame's centre; a centre off every monitor takes the closest.
