@@ -10,6 +10,7 @@
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/ExportAsWebGLDlg.h"
 #include "paint/shell/FilePropertiesDlg.h"
+#include "paint/shell/FullScreenWnd.h"
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/PeriodDlg.h"
 #include "paint/shell/ShellConstants.h"
@@ -102,6 +103,7 @@ CMainFrame::CMainFrame() {
             ui->SetCheck(m_nToolType == tool.tool ? 1 : 0);
         });
     }
+    MapCommand(ID_FULL_SCREEN, [this] { OnFullScreen(); });
     MapCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
     MapUpdateCommandUI(ID_EDIT_UNDO, [this](CCmdUI* ui) { OnUpdateEditUndo(ui); });
     MapCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
@@ -295,6 +297,12 @@ LRESULT CMainFrame::OnPaletteTick(WPARAM /*wParam*/, LPARAM lParam) {
         rotated = true;
     }
     if (!imported && !rotated) return 0;
+    // The full-screen window covers the view and the tool settings windows: it alone is repainted.
+    if (CFullScreenWnd* fullScreen = CFullScreenWnd::GetOpen()) {
+        fullScreen->Invalidate(TRUE);
+        fullScreen->UpdateWindow();
+        return 0;
+    }
     view->Invalidate(TRUE);
     view->UpdateWindow();
     for (CNova* window : VisibleToolWindows()) {
@@ -520,7 +528,33 @@ void CMainFrame::OnUpdateEditRedo(CCmdUI* ui) {
 void CMainFrame::ShowUndoPosition(unsigned position) {
     CCorvane_paintDoc* document = GetPaintDocument();
     document->ShowUndoPosition(position);
-    if (CView* view = GetActiveView()) view->Invalidate(TRUE);
+    if (CWnd* window = PictureWindow()) window->Invalidate(TRUE);
+}
+
+CWnd* CMainFrame::PictureWindow() const {
+    if (CFullScreenWnd* fullScreen = CFullScreenWnd::GetOpen()) return fullScreen;
+    return GetActiveView();
+}
+
+CFullScreenWnd* CMainFrame::NewFullScreenWnd() const { return new CFullScreenWnd; }
+
+void CMainFrame::OnFullScreen() {
+    if (CFullScreenWnd* open = CFullScreenWnd::GetOpen()) {
+        open->PostMessage(WM_CLOSE);
+        return;
+    }
+    RECT rect{};
+    GetWindowRect(&rect);
+    const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    if (const std::optional<RECT> monitor = ScreenMetrics::Current().MonitorNearest(centre)) {
+        rect = *monitor;
+    } else {
+        const SIZE screen = ScreenMetrics::Current().ScreenSize();
+        rect = {0, 0, screen.cx, screen.cy};
+    }
+    // Triangle corners or a straight line begun in the view are dropped.
+    if (CCorvane_paintView* view = GetPaintView()) view->m_nVertices = 0;
+    CFullScreenWnd::Open(NewFullScreenWnd(), this, rect);
 }
 
 void CMainFrame::OnEditUndo() {

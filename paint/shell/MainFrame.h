@@ -24,6 +24,7 @@
 
 class CCorvane_paintDoc;
 class CCorvane_paintView;
+class CFullScreenWnd;
 class CDib8Bit;
 class CNova;
 class CNovaDib;
@@ -66,7 +67,7 @@ public:
     static int OnRibbonPaletteChanged(void* user);
     // Repaints the view and the visible tool settings windows, without and with erasing.
     void RedrawView() override;
-    void RedrawViewErase();
+    void RedrawViewErase() override;
     // The Triangle and Bucket settings windows, when they exist, rebuild their patterns for a
     // new picture, whose size the patterns take.
     void RebuildFillPatterns() override;
@@ -116,6 +117,8 @@ public:
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;
+    // The kind of full-screen window the Full screen command opens, not yet created.
+    virtual CFullScreenWnd* NewFullScreenWnd() const;
 
 private:
     // The period the timer runs at: never below the timer's resolution, nor below 1 ms.
@@ -146,6 +149,10 @@ private:
     void OnUpdateEditRedo(CCmdUI* ui);
     // Puts the snapshot at the undo position back into the picture.
     void ShowUndoPosition(unsigned position);
+    // Opens the full-screen window on the monitor the frame is on, or closes the open one.
+    void OnFullScreen();
+    // The window that shows the picture: the full-screen window while it is open, else the view.
+    CWnd* PictureWindow() const;
     void OnEditCopy();
     void OnBackgroundColor();
     void OnFramePeriod();

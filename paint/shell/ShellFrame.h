@@ -26,6 +26,8 @@ public:
     virtual void RebuildFillPatterns() = 0;
     // Once shown: a window that its bars made larger than its placement goes back inside the desktop.
     virtual void KeepOnDesktop() = 0;
+    // Repaints the view and the windows beside it that show the picture, with erasing.
+    virtual void RedrawViewErase() = 0;
 
     // The window as a shell frame; null for none or another kind of window.
     static ShellFrame* Of(CWnd* window);

@@ -1,17 +1,23 @@
 #include "platform/mfc/OwnedWindow.h"
 
+#include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/mfc/WindowDefs.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
-OwnedWindow::OwnedWindow(QWidget* window, QWidget* ownerWindow)
-    : QObject(window), m_pWindow(window), m_pOwnerWindow(ownerWindow) {
+#include <algorithm>
+#include <vector>
+
+OwnedWindow::OwnedWindow(QWidget* window, QWidget* ownerWindow, bool fullScreen)
+    : QObject(window), m_pWindow(window), m_pOwnerWindow(ownerWindow), m_bFullScreen(fullScreen) {
     ownerWindow->installEventFilter(this);
+    if (fullScreen) window->installEventFilter(this);
 }
 
-void OwnedWindow::Attach(QWidget* window, CWnd* owner, DWORD style) {
+void OwnedWindow::Attach(QWidget* window, CWnd* owner, DWORD style, const RECT& rect) {
     QWidget* ownerWidget = owner ? owner->GetWidget() : nullptr;
     if (!window || !ownerWidget) return;
     QWidget* ownerWindow = ownerWidget->window();
@@ -22,10 +28,31 @@ void OwnedWindow::Attach(QWidget* window, CWnd* owner, DWORD style) {
     const QRect geometry = window->geometry();
     window->setParent(ownerWindow, flags);
     window->setGeometry(geometry);
-    new OwnedWindow(window, ownerWindow);
+    const std::vector<RECT> monitors = ScreenMetrics::Current().Monitors();
+    const bool fullScreen = (flags & Qt::FramelessWindowHint) &&
+                            std::any_of(monitors.begin(), monitors.end(), [&rect](const RECT& monitor) {
+                                return monitor.left == rect.left && monitor.top == rect.top &&
+                                       monitor.right == rect.right && monitor.bottom == rect.bottom;
+                            });
+    // Undecorated and exactly as large as its monitor, which window managers take for a
+    // full-screen window; asking for the full-screen state instead would let them choose the monitor.
+    if (fullScreen) window->setFocusPolicy(Qt::StrongFocus);
+    new OwnedWindow(window, ownerWindow, fullScreen);
 }
 
 bool OwnedWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pWindow && event->type() == QEvent::Show) {
+        // Shown as the active window, as a popup created visible is.
+        m_pWindow->activateWindow();
+        m_pWindow->setFocus(Qt::ActiveWindowFocusReason);
+        return false;
+    }
+    if (watched == m_pOwnerWindow && m_bFullScreen && event->type() == QEvent::KeyPress && m_pWindow &&
+        m_pWindow->isVisible()) {
+        event->accept();
+        QCoreApplication::sendEvent(m_pWindow, event);
+        return event->isAccepted();
+    }
     if (watched == m_pOwnerWindow && event->type() == QEvent::WindowStateChange && m_pWindow) {
         if (m_pOwnerWindow->isMinimized()) {
             if (m_pWindow->isVisible()) {

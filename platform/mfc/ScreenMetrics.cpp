@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QScreen>
 
+#include <cstdint>
+
 namespace {
 
 const ScreenMetrics* replacement = nullptr;
@@ -19,6 +21,24 @@ const QScreen* Primary() { return QGuiApplication::primaryScreen(); }
 POINT ScreenMetrics::DialogUnitsToPixels(POINT dialogUnits) const {
     const SIZE base = DialogBaseUnits();
     return {dialogUnits.x * base.cx / 4, dialogUnits.y * base.cy / 8};
+}
+
+std::optional<RECT> ScreenMetrics::MonitorNearest(POINT point) const {
+    std::optional<RECT> nearest;
+    std::int64_t nearestDistance = 0;
+    for (const RECT& monitor : Monitors()) {
+        // Right and bottom are outside the rectangle.
+        const std::int64_t dx = point.x < monitor.left ? monitor.left - point.x
+                                : point.x >= monitor.right ? std::int64_t{point.x} - monitor.right + 1 : 0;
+        const std::int64_t dy = point.y < monitor.top ? monitor.top - point.y
+                                : point.y >= monitor.bottom ? std::int64_t{point.y} - monitor.bottom + 1 : 0;
+        const std::int64_t distance = dx * dx + dy * dy;
+        if (!nearest || distance < nearestDistance) {
+            nearest = monitor;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 const ScreenMetrics& ScreenMetrics::Current() {
@@ -38,6 +58,15 @@ SIZE QtScreenMetrics::ScreenSize() const {
     if (!Primary()) return {};
     const QSize size = Primary()->size();
     return {size.width(), size.height()};
+}
+
+std::vector<RECT> QtScreenMetrics::Monitors() const {
+    std::vector<RECT> monitors;
+    if (Primary()) monitors.push_back(ToRect(Primary()->geometry()));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != Primary()) monitors.push_back(ToRect(screen->geometry()));
+    }
+    return monitors;
 }
 
 int QtScreenMetrics::LogicalDpi() const {

@@ -4,6 +4,9 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <optional>
+#include <vector>
+
 class ScreenMetrics {
 public:
     virtual ~ScreenMetrics() = default;
@@ -14,6 +17,8 @@ public:
     virtual RECT VirtualScreen() const = 0;
     // The primary monitor's size in pixels.
     virtual SIZE ScreenSize() const = 0;
+    // Each monitor's whole rectangle in desktop coordinates, the primary first.
+    virtual std::vector<RECT> Monitors() const = 0;
     // Logical dots per inch; 96 means no scaling.
     virtual int LogicalDpi() const = 0;
     // The dialog font's average character width and height, which dialog units scale by.
@@ -21,6 +26,9 @@ public:
 
     // Dialog units to pixels: x by a quarter, y by an eighth of the base units.
     POINT DialogUnitsToPixels(POINT dialogUnits) const;
+    // The rectangle of the monitor that holds the point, else of the one closest to it; none
+    // without monitors.
+    std::optional<RECT> MonitorNearest(POINT point) const;
 
     // The service in use: the screens of the running application unless a test replaced it.
     static const ScreenMetrics& Current();
@@ -35,6 +43,7 @@ public:
     RECT WorkArea() const override;
     RECT VirtualScreen() const override;
     SIZE ScreenSize() const override;
+    std::vector<RECT> Monitors() const override;
     int LogicalDpi() const override;
     SIZE DialogBaseUnits() const override;
 };
@@ -46,6 +55,7 @@ public:
     RECT workArea{0, 0, 1920, 1040};
     RECT virtualScreen{0, 0, 1920, 1080};
     SIZE screenSize{1920, 1080};
+    std::vector<RECT> monitors{{0, 0, 1920, 1080}};
     int logicalDpi = 96;
     SIZE dialogBaseUnits{7, 16};
 
@@ -53,6 +63,7 @@ public:
     RECT WorkArea() const override { return workArea; }
     RECT VirtualScreen() const override { return virtualScreen; }
     SIZE ScreenSize() const override { return screenSize; }
+    std::vector<RECT> Monitors() const override { return monitors; }
     int LogicalDpi() const override { return logicalDpi; }
     SIZE DialogBaseUnits() const override { return dialogBaseUnits; }
 };

@@ -29,10 +29,15 @@ CWnd::~CWnd() {
     if (capture == this) capture = nullptr;
     for (CWnd* child : m_children) child->m_pParent = nullptr;
     if (m_pParent) m_pParent->RemoveChild(this);
-    // A derived class's handlers are gone by now: the widget goes without OnDestroy.
-    if (m_pRouter) m_pRouter->Detach();
-    delete m_pWidget.data();
-    delete m_pDyingWidget.data();
+    // A derived class's handlers are gone by now: the widget goes without OnDestroy or PostNcDestroy.
+    if (m_pRouter) m_pRouter->Forget();
+    // Nothing reached while the widgets go finds this window still there.
+    QWidget* widget = m_pWidget.data();
+    QWidget* dying = m_pDyingWidget.data();
+    m_pWidget = nullptr;
+    m_pDyingWidget = nullptr;
+    delete widget;
+    delete dying;
 }
 
 BOOL CWnd::Create(const QString& /*className*/, const QString& windowName, DWORD style, const RECT& rect,
@@ -50,7 +55,9 @@ BOOL CWnd::Create(const QString& /*className*/, const QString& windowName, DWORD
     QWidget* widget = CreateWidget(parentWidget);
     m_pWidget = widget;
     if (m_pParent) m_pParent->AddChild(this);
-    if ((m_dwStyle & WS_POPUP) && m_pParent && !IsModalDialog()) OwnedWindow::Attach(widget, m_pParent, m_dwStyle);
+    if ((m_dwStyle & WS_POPUP) && m_pParent && !IsModalDialog()) {
+        OwnedWindow::Attach(widget, m_pParent, m_dwStyle, RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy});
+    }
     if (HasBorder()) widget->setContentsMargins(1, 1, 1, 1);
     widget->setEnabled((m_dwStyle & WS_DISABLED) == 0);
     widget->setGeometry(QRect(cs.x, cs.y, cs.cx, cs.cy).translated(ParentClientOrigin()));
@@ -66,12 +73,16 @@ BOOL CWnd::Create(const QString& /*className*/, const QString& windowName, DWORD
 BOOL CWnd::DestroyWindow() {
     QWidget* widget = GetWidget();
     if (!widget) return FALSE;
-    // Owned windows go with their owner.
-    for (CWnd* child : m_children) {
-        if (QWidget* owned = child->GetWidget(); owned && owned->isWindow()) owned->hide();
+    // Owned windows go first, as the system destroys them: without their own DestroyWindow.
+    for (CWnd* child : std::vector<CWnd*>(m_children)) {
+        if (QWidget* owned = child->GetWidget(); owned && owned->isWindow()) child->CWnd::DestroyWindow();
     }
+    // An active owned window hands the activation back to its owner.
+    QWidget* owner = widget->isWindow() && widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
+    const bool active = widget->isActiveWindow();
     WidgetDestroyed();
     widget->hide();
+    if (owner && active && owner->isVisible()) owner->activateWindow();
     m_pDyingWidget = widget;
     widget->deleteLater();
     return TRUE;
@@ -82,9 +93,29 @@ void CWnd::WidgetDestroyed() {
     if (capture == this) capture = nullptr;
     OnDestroy();
     for (CWnd* child : m_children) child->WidgetDestroyed();
+    // The router stays known until the widget has gone, for PostNcDestroy.
     if (m_pRouter) m_pRouter->Detach();
+    m_pWidget = nullptr;
+}
+
+void CWnd::WidgetGone() {
+    // The widget is in its destructor: nobody deletes it again.
     m_pRouter = nullptr;
     m_pWidget = nullptr;
+    m_pDyingWidget = nullptr;
+    PostNcDestroy();
+}
+
+bool CWnd::RouteKey(UINT virtualKey, UINT character, UINT repeatCount) {
+    m_bKeyToDefault = false;
+    OnKeyDown(virtualKey, repeatCount, 0);
+    bool taken = !m_bKeyToDefault;
+    if (character != 0) {
+        m_bKeyToDefault = false;
+        OnChar(character, repeatCount, 0);
+        taken = taken || !m_bKeyToDefault;
+    }
+    return taken;
 }
 
 void CWnd::RemoveChild(CWnd* child) { std::erase(m_children, child); }

@@ -146,6 +146,18 @@ protected:
     // has GF_END. TRUE when the window handled it.
     virtual BOOL OnGesturePan(CPoint /*from*/, CPoint /*to*/, DWORD /*flags*/) { return FALSE; }
     virtual void OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
+    // A key pressed while the window has the keyboard focus: its virtual key (0 for keys
+    // without one here), then, for a key that types, its character. A handler that calls
+    // these base versions leaves the key to the default handling (a dialog's Esc and Enter).
+    virtual void OnKeyDown(UINT /*nChar*/, UINT /*repeatCount*/, UINT /*flags*/) { m_bKeyToDefault = true; }
+    virtual void OnChar(UINT /*nChar*/, UINT /*repeatCount*/, UINT /*flags*/) { m_bKeyToDefault = true; }
+    // The window got or lost the keyboard focus, also with its top-level window's activation.
+    // The other window is not known here: it is always null.
+    virtual void OnSetFocus(CWnd* /*oldWnd*/) {}
+    virtual void OnKillFocus(CWnd* /*newWnd*/) {}
+    // Last of all, once the window's widget has gone: a window object that deletes itself
+    // does it here. Not called for a window whose object is deleted first.
+    virtual void PostNcDestroy() {}
     // A scroll bar control of this window reports an action: its SB_ code, the position of
     // the two thumb codes, and the bar.
     virtual void OnHScroll(UINT /*code*/, UINT /*position*/, CScrollBar* /*bar*/) {}
@@ -183,6 +195,10 @@ private:
     CWnd* FindDescendant(HWND handle) const;
     // The widget is going (deleted by its parent, or by DestroyWindow).
     void WidgetDestroyed();
+    // The widget has gone: PostNcDestroy.
+    void WidgetGone();
+    // A key event through OnKeyDown and OnChar; true when a handler took it.
+    bool RouteKey(UINT virtualKey, UINT character, UINT repeatCount);
     // Where the parent's client area begins in its widget.
     QPoint ParentClientOrigin() const;
 
@@ -194,6 +210,7 @@ private:
     UINT m_nId = 0;
     DWORD m_dwStyle = 0;
     bool m_bErasePending = true;
+    bool m_bKeyToDefault = false;
     bool m_bTrackingLeave = false;
     bool m_bOneFingerPan = false;
     bool m_bPanning = false;

@@ -4,12 +4,49 @@
 #include "platform/mfc/PaintDC.h"
 #include "platform/mfc/Wnd.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTouchEvent>
 
+#include <utility>
+
 namespace {
+
+UINT VirtualKey(const QKeyEvent* event) {
+    const int key = event->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space) {
+        return static_cast<UINT>(key);
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    default: return 0;
+    }
+}
+
+// The character a key types; the control keys type theirs even where the platform gives no text.
+UINT Character(const QKeyEvent* event) {
+    if (!event->text().isEmpty()) return event->text().front().unicode();
+    switch (event->key()) {
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    default: return 0;
+    }
+}
 
 UINT KeyFlags(const QMouseEvent* event) {
     UINT flags = 0;
@@ -23,7 +60,7 @@ UINT KeyFlags(const QMouseEvent* event) {
 
 }  // namespace
 
-WndEventRouter::WndEventRouter(CWnd* wnd, bool routePaint) : m_pWnd(wnd), m_bRoutePaint(routePaint) {
+WndEventRouter::WndEventRouter(CWnd* wnd, bool routePaint) : m_pWnd(wnd), m_pGoneWnd(wnd), m_bRoutePaint(routePaint) {
     wnd->m_pRouter = this;
 }
 
@@ -32,6 +69,7 @@ void WndEventRouter::WidgetDestroyed() {
         m_pWnd = nullptr;
         wnd->WidgetDestroyed();
     }
+    if (CWnd* wnd = std::exchange(m_pGoneWnd, nullptr)) wnd->WidgetGone();
 }
 
 bool WndEventRouter::Route(QWidget* widget, QEvent* event) {
@@ -92,6 +130,17 @@ bool WndEventRouter::Route(QWidget* widget, QEvent* event) {
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
         return wnd.m_bOneFingerPan && Pan(widget, static_cast<QTouchEvent*>(event));
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Each repeat of a held key comes as an event of its own.
+        return wnd.RouteKey(VirtualKey(key), Character(key), 1);
+    }
+    case QEvent::FocusIn:
+        wnd.OnSetFocus(nullptr);
+        return false;
+    case QEvent::FocusOut:
+        wnd.OnKillFocus(nullptr);
+        return false;
     case QEvent::Resize: {
         const QSize client = widget->contentsRect().size();
         wnd.m_bErasePending = true;

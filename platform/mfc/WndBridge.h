@@ -20,6 +20,11 @@ public:
     bool Route(QWidget* widget, QEvent* event);
     // The window no longer listens (it is going, or has gone).
     void Detach() { m_pWnd = nullptr; }
+    // The window object is going: it hears nothing more, not even that its widget has gone.
+    void Forget() {
+        m_pWnd = nullptr;
+        m_pGoneWnd = nullptr;
+    }
     void WidgetDestroyed();
 
 private:
@@ -29,6 +34,8 @@ private:
     bool Pan(QWidget* widget, QTouchEvent* touch);
 
     CWnd* m_pWnd;
+    // Told when the widget has gone, also after Detach.
+    CWnd* m_pGoneWnd;
     bool m_bRoutePaint;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/FrameWnd.h"
+#include "platform/mfc/ScreenMetrics.h"
 
 #include <QTest>
 #include <QWindow>
@@ -23,6 +24,27 @@ public:
 
 protected:
     void OnDestroy() override { ++destroyed; }
+};
+
+// Writes down its characters and focus changes, and deletes itself once its window has gone.
+class KeyPopup : public CWnd {
+public:
+    explicit KeyPopup(QStringList* log) : m_pLog(log) {}
+
+protected:
+    void OnChar(UINT nChar, UINT repeatCount, UINT flags) override {
+        *m_pLog << QStringLiteral("char %1").arg(nChar);
+        // Other characters go on to the default handling.
+        if (nChar != 27) CWnd::OnChar(nChar, repeatCount, flags);
+    }
+    void OnKillFocus(CWnd* /*newWnd*/) override { *m_pLog << QStringLiteral("kill focus"); }
+    void PostNcDestroy() override {
+        *m_pLog << QStringLiteral("gone");
+        delete this;
+    }
+
+private:
+    QStringList* m_pLog;
 };
 
 }  // namespace
@@ -91,6 +113,44 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_F1);
         QCOMPARE(frame.helps, 1);
+    }
+
+    // Frameless over exactly one monitor: it takes the focus, and the keys its owner gets while
+    // it shows are its own; any other frameless popup leaves the owner its keys.
+    void aFramelessPopupOverAMonitorIsItsFullScreenWindow() {
+        FixedScreenMetrics metrics;
+        metrics.monitors = {{0, 0, 320, 240}};
+        ScreenMetrics::Replace(&metrics);
+        QStringList log;
+        CountingFrame frame;
+        QVERIFY(frame.LoadFrame(1, 0, nullptr, nullptr));
+        frame.ShowWindow(SW_SHOWNORMAL);
+        QWidget* owner = frame.GetWidget();
+        auto* small = new KeyPopup(&log);
+        QVERIFY(small->Create({}, {}, WS_POPUP | WS_VISIBLE, {0, 0, 320, 239}, &frame, 0));
+        owner->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(owner));
+        QTest::keyClick(owner, Qt::Key_Escape);
+        QVERIFY(!log.contains(QStringLiteral("char 27")));
+        small->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(log, QStringList{"gone"});
+
+        auto* full = new KeyPopup(&log);
+        QVERIFY(full->Create({}, {}, WS_POPUP | WS_VISIBLE, {0, 0, 320, 240}, &frame, 0));
+        QVERIFY(QTest::qWaitForWindowActive(full->GetWidget()));
+        QTest::keyClick(owner, Qt::Key_Escape);
+        QTest::keyClick(full->GetWidget(), Qt::Key_A);
+        QTest::keyClick(full->GetWidget(), Qt::Key_F1);
+        QCOMPARE(frame.helps, 1);
+        owner->activateWindow();
+        QTRY_COMPARE(log, (QStringList{"gone", "char 27", "char 97", "kill focus"}));
+
+        // The owner goes first: the popup's window goes with it, and it hears of that last.
+        QVERIFY(frame.DestroyWindow());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(log.back(), QStringLiteral("gone"));
+        ScreenMetrics::Replace(nullptr);
     }
 };
 

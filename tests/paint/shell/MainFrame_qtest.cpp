@@ -1,4 +1,5 @@
 #include "tests/paint/shell/PaintProgram.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/PaintSettings.h"
 #include "tests/support/SendMouse.h"
 
@@ -44,19 +45,6 @@ LOGPALETTE Colours(int seed) {
     }
     return palette;
 }
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 // Counts the palette ticks a window handles.
 class TickCounter : public QObject {
