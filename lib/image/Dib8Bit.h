@@ -102,6 +102,11 @@ public:
     // The image's palette, or null for an empty image.
     const LOGPALETTE* Palette() const { return m_pPalette; }
 
+protected:
+    // The last step of ReduceColors: the reduced copy takes the table and the palette. 0, or
+    // what makes the reduction fail.
+    virtual int FinishReduction(CDib8Bit& reduced, const GlobalBlock& table, const GlobalBlock& palette) const;
+
 private:
     void TakeSideBlocks(GlobalBlock&& drawInfo, GlobalBlock&& palette);
     void WriteColorTable();
