@@ -5,7 +5,7 @@
 #include "lib/image/PaletteHelpers.h"
 #include "lib/system/RegistryHelpers.h"
 #include "mapper/MapperDib8Bit.h"
-#include "paint/shell/MainFrame.h"
+#include "paint/shell/ShellFrame.h"
 #include "paint/shell/ShellConstants.h"
 #include "platform/mfc/CmdTarget.h"
 #include "platform/mfc/CommandIds.h"
@@ -56,7 +56,7 @@ BOOL CLumimapDoc::OnNewDocument() {
     if (!m_pShare || !m_pShare->ReadPalette(&palette, &m_nSeenChangeCount, nullptr)) return TRUE;
     PutBackground(palette.palPalEntry[0], BackgroundColor());
     SetDocPalette(&palette);
-    if (CMainFrame* frame = Frame()) frame->SetRibbonPalette(&palette);
+    if (ShellFrame* frame = Frame()) frame->SetRibbonPalette(&palette);
     OriginalPalette = palette;
     return TRUE;
 }
@@ -94,7 +94,7 @@ BOOL CLumimapDoc::OnOpenDocument(const std::filesystem::path& path) {
     }
     m_bConvertedPath = false;
     OriginalPalette = TakeOpenedPicture(std::move(picture), modified, path);
-    if (CMainFrame* frame = Frame()) frame->m_nRotationStep = 0;
+    if (ShellFrame* frame = Frame()) frame->HaltPaletteRotation();
     return TRUE;
 }
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-class CMainFrame;
+class ShellFrame;
 
 inline constexpr unsigned kUndoCapacity = 21;
 // Sides of a new picture that the settings may ask for, as the image properties allow them.
@@ -102,7 +102,7 @@ protected:
     // Connects to the exchange when not attached.
     void JoinExchange();
     // The frame that shows the document (also while it is being made); null without a view.
-    CMainFrame* Frame() const;
+    ShellFrame* Frame() const;
     // A loaded picture replaces the old one: its palette, brought to 256 entries and all
     // PC_RESERVED, becomes the document's and the ribbon's, Import Palette goes off, the undo
     // ring starts again and the file's folder becomes the work folder. Modified when asked or

@@ -1,6 +1,8 @@
 #pragma once
 // A program's resources are data tables in its resources/ folder, compiled into the program
-// under ":/resources/". This is the one loader that reads them.
+// (never into a library the programs share) under ":/resources/", with the pictures drawn
+// for it at build time under ":/toolbars/", ":/icons/" and ":/bitmaps/". This is the one
+// loader that finds them.
 
 #include "platform/win/WinTypes.h"
 
@@ -76,8 +78,15 @@ public:
     // there is none.
     static QString LoadString(UINT id);
 
-    // The dialog template with the id from ":/resources/dialogs.json"; none (with a warning
-    // that says why) when the table is missing or damaged or has no such dialog.
+    // Where the program's pictures with the id lie: a toolbar's strip (PNG), an icon (PNG)
+    // and a bitmap (BMP, for the project's BMP reader).
+    static QString ToolBarStripPath(UINT id);
+    static QString IconPath(UINT id);
+    static QString BitmapPath(UINT id);
+
+    // The dialog template with the id from ":/resources/dialogs.json", else from
+    // ":/resources/shared/dialogs.json" (the dialogs of the shell the program is built on);
+    // none (with a warning that says why) when neither table has such a dialog.
     static std::optional<DialogTemplate> LoadDialog(UINT id);
     // The same from the text of a dialog table; `error` says why when there is none.
     static std::optional<DialogTemplate> ParseDialog(const QByteArray& table, UINT id, QString* error);

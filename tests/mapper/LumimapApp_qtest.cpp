@@ -10,6 +10,7 @@
 #include "paint/shell/MainFrame.h"
 #include "paint/shell/PaintMessages.h"
 #include "platform/mfc/CommandIds.h"
+#include "platform/mfc/ResourceLoader.h"
 #include "platform/mfc/View.h"
 
 #include "tests/support/FixedScreen.h"
@@ -160,6 +161,18 @@ private slots:
         dialogs.answers.push_back({png, 2});
         program.Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
         QCOMPARE(program.Document()->GetPathName(), m_env->Root() / "y.gif");
+    }
+
+    // Lumimap's own About box and menu, without tools; the shell's dialogs from the shell's table.
+    void itsResourcesAreItsOwnAndTheShellsDialogsComeWithTheShell() {
+        QCOMPARE(ResourceLoader::LoadDialog(100)->caption, QStringLiteral("About Lumimap"));
+        QCOMPARE(ResourceLoader::LoadDialog(136)->caption, QStringLiteral("Background Color"));
+        const std::optional<MenuTemplate> menu = ResourceLoader::LoadMenu(128);
+        QVERIFY(menu);
+        QStringList popups;
+        for (const MenuPopupTemplate& popup : menu->popups) popups << popup.text;
+        QCOMPARE(popups, QStringList({"&File", "&Edit", "&View", "&Palette", "&Help"}));
+        QCOMPARE(ResourceLoader::LoadString(57344), QStringLiteral("Lumimap"));
     }
 
     // Started with a file, Lumimap is still on the exchange: with Import Palette on it takes
