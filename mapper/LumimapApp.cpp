@@ -5,6 +5,7 @@
 #include "mapper/LumimapDoc.h"
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/MainFrame.h"
+#include "paint/shell/ShellSettings.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/FileDialog.h"
 
@@ -22,7 +23,7 @@ void CLumimapApp::OnFileOpen() {
     CFileDialog dialog(TRUE, {}, {}, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING,
                        QStringLiteral("GIF files (*.gif)|*.gif|All Files (*.*)|*.*||"), m_pMainWnd);
     dialog.m_ofn.nFilterIndex = 2;
-    dialog.m_ofn.initialDir = InitialDialogFolder(GetShellConstants().settingsKey);
+    dialog.m_ofn.initialDir = InitialDialogFolder(ShellSettingsKey());
     if (DoModalFileDialog(dialog) == IDOK) OpenDocumentFile(dialog.GetPathName());
 }
 

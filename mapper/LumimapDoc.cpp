@@ -3,10 +3,9 @@
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/ImageHelpers.h"
 #include "lib/image/PaletteHelpers.h"
-#include "lib/system/RegistryHelpers.h"
 #include "mapper/MapperDib8Bit.h"
 #include "paint/shell/ShellFrame.h"
-#include "paint/shell/ShellConstants.h"
+#include "paint/shell/ShellSettings.h"
 #include "platform/mfc/CmdTarget.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/MessageBox.h"
@@ -22,13 +21,7 @@ constexpr BYTE kLowestGrey = 1;
 constexpr BYTE kHighestGrey = 255;
 constexpr LONG kGreyPelsPerMeter = 5906;
 
-DWORD BackgroundColor() {
-    DWORD value = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, GetShellConstants().settingsKey, L"background_color", &value) != ERROR_SUCCESS) {
-        return 0;
-    }
-    return value;
-}
+DWORD BackgroundColor() { return ReadShellSetting(L"background_color").value_or(0); }
 
 void PutBackground(PALETTEENTRY& entry, DWORD background) {
     entry.peRed = static_cast<BYTE>(background);
