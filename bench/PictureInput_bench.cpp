@@ -8,10 +8,9 @@
 #include "lib/image/GdiplusSession.h"
 #include "lib/image/ImageHelpers.h"
 
+#include "bench/BenchPhotos.h"
 #include "bench/BenchTiming.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -51,27 +50,6 @@ double PeakMegabytesOf(F&& stage) {
     return static_cast<double>(std::max(0L, StatusKilobytes("VmHWM:") - before)) / 1024;
 }
 
-// A photograph-like picture: smooth gradients with fine texture, as JPEG at quality 90,
-// upright or stating EXIF orientation 6.
-QByteArray MakeJpeg(const Size& size, bool turned) {
-    QImage picture(size.width, size.height, QImage::Format_RGB32);
-    for (int k = 0; k < size.height; ++k) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(k));
-        for (int x = 0; x < size.width; ++x)
-            line[x] = qRgb((x * 255) / size.width, (k * 255) / size.height, ((x ^ k) & 31) * 8);
-    }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "jpeg", 90);
-    QByteArray bytes = buffer.data();
-    if (turned) {
-        const unsigned char exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, '*', 0, 0, 0, 8,
-                                      0, 1, 1, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0, 0, 0, 0, 0};
-        bytes.insert(2, reinterpret_cast<const char*>(exif), sizeof exif);
-    }
-    return bytes;
-}
-
 struct Fixture {
     QTemporaryDir folder;
     std::map<std::pair<int, bool>, std::filesystem::path> paths;
@@ -82,7 +60,7 @@ struct Fixture {
         auto& path = paths[{size, turned}];
         if (path.empty()) {
             path = folder.filePath(QStringLiteral("photo%1%2.jpg").arg(size).arg(turned ? "t" : "")).toStdString();
-            const QByteArray bytes = MakeJpeg(kSizes[size], turned);
+            const QByteArray bytes = MakePhotoJpeg(kSizes[size].width, kSizes[size].height, turned);
             std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
         }
         return path;

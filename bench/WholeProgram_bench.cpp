@@ -17,6 +17,8 @@
 #include "platform/mfc/Wnd.h"
 #include "platform/win/WindowMessage.h"
 
+#include "bench/BenchProcess.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -55,51 +57,6 @@ double CpuSeconds(pid_t pid) {
     if (fields.size() < 13) return 0;
     return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
-
-double PeakMegabytes() {
-    std::ifstream file("/proc/self/status");
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-// A virtual X display of its own, numbered by the server.
-struct VirtualDisplay {
-    VirtualDisplay(int width, int height) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server may write the number and its newline apart, and ends when it cannot
-        // write the newline: the pipe stays open until the line is complete.
-        std::string number;
-        char buffer[16];
-        while (number.find('\n') == std::string::npos) {
-            const ssize_t got = read(fds[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            number.append(buffer, static_cast<std::size_t>(got));
-        }
-        close(fds[0]);
-        if (number.find('\n') != std::string::npos) name = ":" + number.substr(0, number.find('\n'));
-    }
-    ~VirtualDisplay() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    pid_t pid = -1;
-    std::string name;
-};
 
 // Run when the program makes its application, before its start-up.
 std::function<void()> g_onStart;

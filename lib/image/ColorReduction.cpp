@@ -9,13 +9,6 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
-constexpr int kAxes = 3;  // red, green, blue
-constexpr int kCellsPerAxis = 32;
-constexpr int kMaxBoxes = 256;
-
-// The palette a block holds; null when the block is too small for it or its count is impossible.
 const LOGPALETTE* PaletteIn(const GlobalBlock& block) {
     if (block.Size() < offsetof(LOGPALETTE, palPalEntry)) return nullptr;
     const auto* palette = reinterpret_cast<const LOGPALETTE*>(block.Lock());
@@ -25,6 +18,12 @@ const LOGPALETTE* PaletteIn(const GlobalBlock& block) {
     }
     return palette;
 }
+
+namespace {
+
+constexpr int kAxes = 3;  // red, green, blue
+constexpr int kCellsPerAxis = 32;
+constexpr int kMaxBoxes = 256;
 
 const DWORD* CountsIn(const GlobalBlock& block, std::size_t bytes) {
     return block.Size() >= bytes ? reinterpret_cast<const DWORD*>(block.Lock()) : nullptr;
@@ -296,6 +295,10 @@ int CDib8Bit::RemapWithPaletteBlocks(const GlobalBlock& table, const GlobalBlock
     return RemapWithPalette(table.Lock(), entries);
 }
 
+int CDib8Bit::FinishReduction(CDib8Bit& reduced, const GlobalBlock& table, const GlobalBlock& palette) const {
+    return reduced.RemapWithPaletteBlocks(table, palette);
+}
+
 std::unique_ptr<CDib8Bit> CDib8Bit::ReduceColors(int maxColors, bool keepBlack) const {
     if (maxColors < 1 || maxColors > kMaxPaletteEntries || IsEmpty() || !m_pPalette) return nullptr;
     std::unique_ptr<CDib> copy = Clone();
@@ -312,7 +315,7 @@ std::unique_ptr<CDib8Bit> CDib8Bit::ReduceColors(int maxColors, bool keepBlack) 
     if (used < maxColors || (used == maxColors && (!keepBlack || PaletteUsesBlack(m_pPalette, indices)))) {
         GlobalBlock table;
         const GlobalBlock palette = CompactPalette(m_pPalette, indices, keepBlack, &table);
-        if (!palette || clone->RemapWithPaletteBlocks(table, palette) != 0) return nullptr;
+        if (!palette || FinishReduction(*clone, table, palette) != 0) return nullptr;
         return clone;
     }
 
@@ -321,7 +324,7 @@ std::unique_ptr<CDib8Bit> CDib8Bit::ReduceColors(int maxColors, bool keepBlack) 
     GlobalBlock palette;
     if (!histogram || MedianCutQuantize(maxColors, keepBlack, histogram, &inverseMap, &palette) != 0) return nullptr;
     const GlobalBlock table = BuildInverseMapTable(m_hPalette, inverseMap);
-    if (!table || clone->RemapWithPaletteBlocks(table, palette) != 0) return nullptr;
+    if (!table || FinishReduction(*clone, table, palette) != 0) return nullptr;
     return clone;
 }
 

@@ -13,6 +13,9 @@ inline constexpr std::size_t kIndexHistogramBytes = 256 * sizeof(DWORD);
 // The cell of a colour: (red >> 3) x 1024 + (green >> 3) x 32 + (blue >> 3).
 inline int ColorCell(BYTE red, BYTE green, BYTE blue) { return (red >> 3) << 10 | (green >> 3) << 5 | blue >> 3; }
 
+// The palette a block holds; null when the block is too small for it or its count is impossible.
+const LOGPALETTE* PaletteIn(const GlobalBlock& block);
+
 // The number of indices with a nonzero count in a 256-count histogram; 0 when the block is too small.
 int CountUsedIndices(const GlobalBlock& indexHistogram);
 

@@ -106,6 +106,9 @@ public:
     const LOGPALETTE* Palette() const { return m_pPalette; }
 
 protected:
+    // The last step of ReduceColors: the reduced copy takes the table and the palette. 0, or
+    // what makes the reduction fail.
+    virtual int FinishReduction(CDib8Bit& reduced, const GlobalBlock& table, const GlobalBlock& palette) const;
     // Palettes of fewer entries than this gain black when they lack it; a variant may leave
     // fuller ones as they are.
     virtual int BlackAppendLimit() const { return kMaxPaletteEntries; }

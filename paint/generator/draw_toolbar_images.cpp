@@ -184,6 +184,21 @@ void PaintProgram(QPainter& p) {
     p.drawPath(Star(0.5, 0.5, 0.27, 0.09, 8));
 }
 
+// A photograph's grey levels as bands from dark to light, one of them lit by the palette: Lumimap.
+void MapperProgram(QPainter& p) {
+    constexpr int kBands = 8;
+    p.setPen(Qt::NoPen);
+    for (int i = kBands - 1; i >= 0; --i) {
+        const int grey = 40 + i * 200 / kBands;
+        p.setBrush(i == 5 ? QColor(250, 170, 40) : QColor(grey, grey, grey));
+        const double radius = 0.46 * (i + 1) / kBands;
+        p.drawEllipse(QPointF(0.5, 0.5), radius, radius);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Ink(0.04));
+    p.drawEllipse(QPointF(0.5, 0.5), 0.46, 0.46);
+}
+
 // The pictures by name, each drawn in a unit square.
 const std::map<QString, std::function<void(QPainter&)>>& Pictures() {
     static const std::map<QString, std::function<void(QPainter&)>> pictures{
@@ -266,6 +281,7 @@ const std::map<QString, std::function<void(QPainter&)>>& Pictures() {
              }
          }},
         {QStringLiteral("corvane_paint"), PaintProgram},
+        {QStringLiteral("lumimap"), MapperProgram},
         {QStringLiteral("about"),
          [](QPainter& p) {
              p.setPen(Ink());

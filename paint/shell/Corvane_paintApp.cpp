@@ -37,12 +37,22 @@ CCorvane_paintApp::~CCorvane_paintApp() {
 }
 
 BOOL CCorvane_paintApp::InitInstance() {
+    if (!StartShell(new CSingleDocTemplate(GetShellConstants().docTemplateId, RUNTIME_CLASS(CCorvane_paintDoc),
+                                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CCorvane_paintView)),
+                    kRandomTableBytes)) {
+        return FALSE;
+    }
+    m_pMainWnd->PostMessage(WM_COMMAND, ID_PEN);
+    RunFirstStart();
+    return TRUE;
+}
+
+BOOL CCorvane_paintApp::StartShell(CSingleDocTemplate* docTemplate, std::size_t randomBytes) {
     // A library that does not start is not reported: each image operation then starts it itself.
     GdiplusSession::Program().Startup();
     SetRegistryKey(QStringLiteral("Quillon"));
     LoadStdProfileSettings(10);
-    AddDocTemplate(new CSingleDocTemplate(GetShellConstants().docTemplateId, RUNTIME_CLASS(CCorvane_paintDoc),
-                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CCorvane_paintView)));
+    AddDocTemplate(docTemplate);
     CCommandLineInfo commandLine;
     ParseCommandLine(commandLine);
     if (!ProcessShellCommand(commandLine)) return FALSE;
@@ -52,7 +62,7 @@ BOOL CCorvane_paintApp::InitInstance() {
     m_pMainWnd->UpdateWindow();
 
     std::optional<CWaitCursor> wait;
-    BuildIntegerTables(kRandomTableBytes, [&wait](bool busy) {
+    BuildIntegerTables(randomBytes, [&wait](bool busy) {
         if (busy) {
             wait.emplace();
         } else {
@@ -64,8 +74,6 @@ BOOL CCorvane_paintApp::InitInstance() {
         std::error_code error;
         if (std::filesystem::exists(*folder, error)) std::filesystem::current_path(*folder, error);
     }
-    m_pMainWnd->PostMessage(WM_COMMAND, ID_PEN);
-    RunFirstStart();
     return TRUE;
 }
 

@@ -29,6 +29,12 @@ public:
     // The help topic that F1 opens; the shell's dialogs set theirs while they are up.
     int m_nHelpContext = kMainHelpContext;
 
+protected:
+    // The start-up both programs share: the image library, the settings, the template, the
+    // command line's document, the main window shown, the integer tables with that many random
+    // bytes, the sample data and the work folder. FALSE when no document or window came of it.
+    BOOL StartShell(CSingleDocTemplate* docTemplate, std::size_t randomBytes);
+
 private:
     // At the very first run: the palette strip of the sample data becomes the shared and the
     // document's palette, and the welcome dialog is asked for.

@@ -134,7 +134,6 @@ ShellFrame* CCorvane_paintDoc::Frame() const {
 }
 
 BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
-    ShellFrame* frame = Frame();
     std::optional<CWaitCursor> wait(std::in_place);
     auto image = std::make_unique<CDib8Bit>();
     if (image->LoadImageFile(path) < 0 || !image->GetDrawInfo() || image->GetBitsPerPixel() != 8) {
@@ -143,6 +142,13 @@ BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
                       MB_ICONINFORMATION);
         return FALSE;
     }
+    TakeOpenedPicture(std::move(image), false, path);
+    return TRUE;
+}
+
+LOGPALETTE CCorvane_paintDoc::TakeOpenedPicture(std::unique_ptr<CDib8Bit> image, bool modified,
+                                               const std::filesystem::path& path) {
+    ShellFrame* frame = Frame();
     LOGPALETTE palette{};
     image->GetPalette(&palette);
     const bool padded = palette.palNumEntries != kMaxPaletteEntries;
@@ -153,7 +159,7 @@ BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
     m_pImage = std::move(image);
     ForgetPendingCorners();
     m_pImage->GetPalette(&palette);
-    if (padded) SetModifiedFlag(TRUE);
+    if (padded || modified) SetModifiedFlag(TRUE);
     for (int i = 0; i < palette.palNumEntries; ++i) palette.palPalEntry[i].peFlags = PC_RESERVED;
     m_pPalette = std::make_unique<CPalette>();
     m_pPalette->CreatePalette(&palette);
@@ -163,11 +169,10 @@ BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
     }
     const CSize size = m_pImage->GetSize();
     PrepareUndo(size.cx, size.cy);
-    wait.reset();
     RememberWorkFolder(ShellSettingsKey(), path);
     // A picture opened first (from the command line) joins the exchange too, without taking its palette.
     JoinExchange();
-    return TRUE;
+    return palette;
 }
 
 BOOL CCorvane_paintDoc::OnSaveDocument(const std::filesystem::path& path) {

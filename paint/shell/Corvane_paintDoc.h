@@ -100,11 +100,18 @@ public:
     // nothing are cleared.
     CTileSet m_changedTiles;
 
-private:
+protected:
     // Connects to the exchange when not attached.
     void JoinExchange();
     // The frame that shows the document (also while it is being made); null without a view.
     ShellFrame* Frame() const;
+    // A loaded picture replaces the old one: its palette, brought to 256 entries and all
+    // PC_RESERVED, becomes the document's and the ribbon's, Import Palette goes off, the undo
+    // ring starts again and the file's folder becomes the work folder. Modified when asked or
+    // padded. The palette the document now has.
+    LOGPALETTE TakeOpenedPicture(std::unique_ptr<CDib8Bit> image, bool modified, const std::filesystem::path& path);
+
+private:
     // Keeps the undo ring for a picture of the size (reset) or builds a new one, then takes
     // the first snapshot.
     void PrepareUndo(int width, int height);

@@ -91,6 +91,7 @@ public:
     // Hands the palette to the colour ribbon and has it repainted.
     void SetRibbonPalette(const LOGPALETTE* palette) override;
     void SetImportPalette(bool on) override { m_bImportPalette = on; }
+    void HaltPaletteRotation() override { m_nRotationStep = 0; }
     // Runs one palette tick for the block, as WM_PALETTE_TICK does.
     LRESULT OnPaletteTick(WPARAM wParam, LPARAM lParam);
 

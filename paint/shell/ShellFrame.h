@@ -22,6 +22,8 @@ public:
     virtual void SetRibbonPalette(const LOGPALETTE* palette) = 0;
     // Import Palette on or off: a picture opened from a file switches it off.
     virtual void SetImportPalette(bool on) = 0;
+    // The palette stops turning: a program that opens a picture shows it still at first.
+    virtual void HaltPaletteRotation() = 0;
     // The picture changed its size: whatever the frame keeps at the picture's size follows.
     virtual void RebuildFillPatterns() = 0;
     // Once shown: a window that its bars made larger than its placement goes back inside the desktop.

@@ -13,6 +13,16 @@
 namespace {
 
 const QString kDialogTable = QStringLiteral(":/resources/dialogs.json");
+const QString kSharedDialogTable = QStringLiteral(":/resources/shared/dialogs.json");
+
+std::optional<DialogTemplate> DialogFromTable(const QString& path, UINT id, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("the table is missing");
+        return std::nullopt;
+    }
+    return ResourceLoader::ParseDialog(file.readAll(), id, error);
+}
 
 const std::map<QString, DWORD>& StyleNames() {
     static const std::map<QString, DWORD> names{
@@ -194,14 +204,10 @@ QString ResourceLoader::IconPath(UINT id) { return QStringLiteral(":/icons/%1.pn
 QString ResourceLoader::BitmapPath(UINT id) { return QStringLiteral(":/bitmaps/%1.bmp").arg(id); }
 
 std::optional<DialogTemplate> ResourceLoader::LoadDialog(UINT id) {
-    QFile file(kDialogTable);
     QString error;
-    std::optional<DialogTemplate> dialog;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("the table is missing");
-    } else {
-        dialog = ParseDialog(file.readAll(), id, &error);
-    }
+    std::optional<DialogTemplate> dialog = DialogFromTable(kDialogTable, id, &error);
+    // The shell's own dialogs come with the shell's table, which every program on it links.
+    if (!dialog) dialog = DialogFromTable(kSharedDialogTable, id, nullptr);
     if (!dialog) qWarning("Dialog %u from %s: %s", id, qPrintable(kDialogTable), qPrintable(error));
     return dialog;
 }

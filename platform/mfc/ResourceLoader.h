@@ -84,8 +84,9 @@ public:
     static QString IconPath(UINT id);
     static QString BitmapPath(UINT id);
 
-    // The dialog template with the id from ":/resources/dialogs.json"; none (with a warning
-    // that says why) when the table is missing or damaged or has no such dialog.
+    // The dialog template with the id from ":/resources/dialogs.json", else from
+    // ":/resources/shared/dialogs.json" (the dialogs of the shell the program is built on);
+    // none (with a warning that says why) when neither table has such a dialog.
     static std::optional<DialogTemplate> LoadDialog(UINT id);
     // The same from the text of a dialog table; `error` says why when there is none.
     static std::optional<DialogTemplate> ParseDialog(const QByteArray& table, UINT id, QString* error);

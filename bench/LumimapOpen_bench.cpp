@@ -1,0 +1,170 @@
+// Lumimap started with a 12 and a 24 megapixel JPEG on the command line, up to the first frame
+// its view paints, against decoding the same file alone. Each run is a fresh process forked for
+// it, so that its time counts from its very start and its peak memory (peak_MB, VmHWM) is its
+// own: x_decode is the program's time over the decoder's, peak_per_decode the same for memory.
+// The program runs on a virtual display of the benchmark's own, in a home of its own.
+#include "mapper/LumimapApp.h"
+#include "platform/codec/ImageCodec.h"
+#include "platform/mfc/FrameWnd.h"
+#include "platform/mfc/View.h"
+#include "platform/mfc/WinApp.h"
+
+#include "bench/BenchPhotos.h"
+#include "bench/BenchProcess.h"
+#include "bench/BenchTiming.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Size {
+    int width;
+    int height;
+};
+const Size kSizes[] = {{4000, 3000}, {6000, 4000}};
+
+// What one forked run measured: seconds from its start, and its peak memory.
+struct Measure {
+    double seconds = -1;
+    double peakMegabytes = 0;
+};
+
+// In a child: hands the measure to the parent and ends the process on the spot.
+int g_reportFd = -1;
+[[noreturn]] void Report(const Measure& measure) {
+    (void)!write(g_reportFd, &measure, sizeof measure);
+    _exit(0);
+}
+
+// Runs the work in a child process, which reports its Measure through a pipe; seconds < 0 on failure.
+template <typename Work>
+Measure InChild(Work&& work) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        g_reportFd = fds[1];
+        Report(work());
+    }
+    close(fds[1]);
+    Measure measure;
+    if (read(fds[0], &measure, sizeof measure) != sizeof measure) measure = {};
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return measure;
+}
+
+struct Fixture {
+    QTemporaryDir home;
+    VirtualDisplay display{1920, 1080};
+    std::filesystem::path photos[std::size(kSizes)];
+
+    Fixture() {
+        const std::filesystem::path root = home.path().toStdString();
+        std::filesystem::create_directories(root / "runtime");
+        std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+        setenv("QUILLON_RUNTIME_DIR", (root / "runtime" / "Quillon").c_str(), 1);
+        setenv("DISPLAY", display.name.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+            photos[i] = root / ("photo" + std::to_string(i) + ".jpg");
+            const QByteArray bytes = MakePhotoJpeg(kSizes[i].width, kSizes[i].height, false);
+            std::ofstream(photos[i], std::ios::binary).write(bytes.constData(), bytes.size());
+        }
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+Measure DecodeAlone(const std::filesystem::path& path) {
+    const auto start = BenchClock::now();
+    const auto decoded = DecodeImageFile(path, DecodeAs::Rgb24);
+    benchmark::DoNotOptimize(decoded);
+    return {decoded ? std::chrono::duration<double>(BenchClock::now() - start).count() : -1, PeakMegabytes()};
+}
+
+// Once the view has painted: the time and the peak are reported and the process ends there,
+// before the program could ask about saving the converted picture.
+BenchClock::time_point g_start;
+struct FirstViewPaint : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+        if (event->type() == QEvent::Paint && frame && frame->GetActiveView() &&
+            watched == frame->GetActiveView()->GetWidget()) {
+            // After the paint has been handled and flushed.
+            QTimer::singleShot(0, [] {
+                Report({std::chrono::duration<double>(BenchClock::now() - g_start).count(), PeakMegabytes()});
+            });
+        }
+        return false;
+    }
+};
+void WatchPaints() { QCoreApplication::instance()->installEventFilter(new FirstViewPaint); }
+
+Measure OpenInLumimap(const std::filesystem::path& path) {
+    g_start = BenchClock::now();
+    qAddPreRoutine(&WatchPaints);
+    static CLumimapApp app;
+    std::string program = "lumimap";
+    std::string file = path.string();
+    char* argv[] = {program.data(), file.data(), nullptr};
+    AfxWinMain(2, argv);
+    // The program ended without painting its view.
+    return {};
+}
+
+void BM_LumimapOpenToFirstFrame(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    if (fixture.display.name.empty()) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const std::filesystem::path& path = fixture.photos[size];
+    Measure best{1e9, 0};
+    Measure decode{1e9, 0};
+    for (auto _ : state) {
+        const Measure program = InChild([&] { return OpenInLumimap(path); });
+        const Measure alone = InChild([&] { return DecodeAlone(path); });
+        if (program.seconds < 0 || alone.seconds < 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        best = {std::min(best.seconds, program.seconds), std::max(best.peakMegabytes, program.peakMegabytes)};
+        decode = {std::min(decode.seconds, alone.seconds), std::max(decode.peakMegabytes, alone.peakMegabytes)};
+    }
+    state.SetLabel(std::to_string(kSizes[size].width * kSizes[size].height / 1000000) + " MP");
+    state.counters["open_s"] = best.seconds;
+    state.counters["decode_s"] = decode.seconds;
+    state.counters["x_decode"] = best.seconds / decode.seconds;
+    state.counters["peak_MB"] = best.peakMegabytes;
+    state.counters["decode_peak_MB"] = decode.peakMegabytes;
+    state.counters["peak_per_decode"] = best.peakMegabytes / decode.peakMegabytes;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LumimapOpenToFirstFrame)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
