@@ -16,6 +16,7 @@
 #include "platform/mfc/SliderCtrl.h"
 
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/RecordingClipboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -54,17 +55,6 @@ protected:
         if (event->type() == QEvent::Paint) ++paints;
         return false;
     }
-};
-
-class RecordingClipboard : public ClipboardService {
-public:
-    RecordingClipboard() { ClipboardService::Replace(this); }
-    ~RecordingClipboard() override { ClipboardService::Replace(nullptr); }
-    bool SetDib(const GlobalBlock& packedDib) override {
-        bytes.assign(packedDib.Lock(), packedDib.Lock() + packedDib.Size());
-        return true;
-    }
-    std::vector<BYTE> bytes;
 };
 
 }  // namespace
