@@ -8,6 +8,7 @@
 #include "lib/system/RegistryHelpers.h"
 #include "lib/system/SampleData.h"
 #include "lib/system/WorkFolder.h"
+#include "paint/shell/AboutDlg.h"
 #include "platform/mfc/AppHelp.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/FileDialog.h"
@@ -23,6 +24,10 @@ constexpr UINT kDocTemplateId = 128;
 }  // namespace
 
 CHue_rampApp::CHue_rampApp() : CWinApp(QStringLiteral("Hue Ramp")) {
+    MapCommand(ID_APP_ABOUT, [] {
+        CAboutDlg about;
+        about.DoModal();
+    });
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     MapCommand(ID_HELP, [] { ShowHueRampHelp(); });
     MapCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });

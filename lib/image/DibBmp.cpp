@@ -3,6 +3,7 @@
 #include "lib/image/ImageFiles.h"
 #include "platform/codec/BmpFormat.h"
 #include "platform/mfc/File.h"
+#include "platform/mfc/ResourceLoader.h"
 
 #include <algorithm>
 #include <string>
@@ -141,6 +142,6 @@ int PeekBmpDepth(ByteStream& stream) {
 
 int LoadBitmapResourceInto(CDib& image, UINT resourceId, int bitsPerPixel) {
     CFile file;
-    if (!file.Open(":/bitmaps/" + std::to_string(resourceId) + ".bmp", CFile::modeRead)) return -1;
+    if (!file.Open(ResourceLoader::BitmapPath(resourceId).toStdString(), CFile::modeRead)) return -1;
     return ReadBmpInto(image, &file, bitsPerPixel);
 }

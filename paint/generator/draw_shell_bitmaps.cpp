@@ -1,17 +1,21 @@
-// Draws the shell's own pictures into a folder as 24-bit BMP files named after their
-// resource ids: the welcome dialog's pencil (142) and the toolbar's rotate-forward button
-// at two sizes (143, 144).
+// Draws a program's bitmaps, named by its picture table (PictureTable.h), into a folder as
+// 24-bit BMP files named after their resource ids ("<id>.bmp").
+//   quillon_shell_bitmaps PICTURES.json OUTPUT_FOLDER
 
+#include "paint/generator/PictureTable.h"
 #include "platform/codec/BmpFormat.h"
 #include "platform/codec/DeviceStream.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -109,21 +113,44 @@ bool WriteBitmap(const QString& path, const QImage& drawn) {
     return WriteBmp(stream, picture) && file.commit();
 }
 
+// The pictures by name, each drawn at the size asked for.
+const std::map<QString, std::function<QImage(int)>>& Pictures() {
+    static const std::map<QString, std::function<QImage(int)>> pictures{
+        {QStringLiteral("pencil"), DrawPencil},
+        {QStringLiteral("rotate_forward"), DrawRotateForward},
+    };
+    return pictures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PICTURES.json OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const std::optional<QJsonObject> table = ReadPictureTable(argv[1]);
+    if (!table) return 1;
+    const QString folder = QString::fromLocal8Bit(argv[2]);
     if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "cannot make %s\n", argv[1]);
+        std::fprintf(stderr, "cannot make %s\n", argv[2]);
         return 1;
     }
-    const bool written = WriteBitmap(folder + "/142.bmp", DrawPencil(55)) &&
-                         WriteBitmap(folder + "/143.bmp", DrawRotateForward(31)) &&
-                         WriteBitmap(folder + "/144.bmp", DrawRotateForward(48));
-    if (!written) std::fprintf(stderr, "cannot write the bitmaps into %s\n", argv[1]);
-    return written ? 0 : 1;
+    const QJsonObject bitmaps = table->value(QStringLiteral("bitmaps")).toObject();
+    for (auto bitmap = bitmaps.begin(); bitmap != bitmaps.end(); ++bitmap) {
+        const QJsonObject entry = bitmap.value().toObject();
+        const QString picture = entry.value(QStringLiteral("picture")).toString();
+        const int size = entry.value(QStringLiteral("size")).toInt();
+        const auto found = Pictures().find(picture);
+        if (found == Pictures().end() || size < 1 || size > 1024) {
+            std::fprintf(stderr, "bitmap %s: no picture \"%s\" of size %d\n", qPrintable(bitmap.key()),
+                         qPrintable(picture), size);
+            return 1;
+        }
+        if (!WriteBitmap(folder + QStringLiteral("/%1.bmp").arg(bitmap.key()), found->second(size))) {
+            std::fprintf(stderr, "cannot write bitmap %s into %s\n", qPrintable(bitmap.key()), argv[2]);
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -1,8 +1,11 @@
-// Draws the toolbar pictures: for each toolbar of the table, one strip of square pictures
-// at the toolbar's button size, one for each button that is not a separator, as
-// "<toolbar id>.png" in the output folder. Every picture is drawn from shapes at its size,
-// so each dots-per-inch step gets sharp pictures of its own.
-//   quillon_toolbar_images TOOLBARS.json OUTPUT_FOLDER
+// Draws a program's toolbar pictures and icons from its picture table (PictureTable.h): for
+// each toolbar of its toolbar table, one strip of square pictures at the toolbar's button
+// size, one for each button that is not a separator, as "toolbars/<toolbar id>.png" in the
+// output folder; and each icon as "icons/<icon id>.png". Every picture is drawn from shapes
+// at its size, so each dots-per-inch step gets sharp pictures of its own.
+//   quillon_toolbar_images PICTURES.json OUTPUT_FOLDER [TOOLBARS.json]
+
+#include "paint/generator/PictureTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,17 +170,89 @@ void Swatches(QPainter& p, double y) {
     }
 }
 
-const std::map<int, std::function<void(QPainter&)>>& Pictures() {
-    static const std::map<int, std::function<void(QPainter&)>> pictures{
-        {57600, [](QPainter& p) { Page(p, 0.2, 0.08, 0.6, 0.84); }},
-        {57601,
+// A ring of colours that seem to flow round, with a star in the middle: Corvane Paint.
+void PaintProgram(QPainter& p) {
+    constexpr int kSegments = 12;
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < kSegments; ++i) {
+        p.setBrush(QColor::fromHsv(i * 360 / kSegments, 220, 245));
+        p.drawPie(QRectF(0.04, 0.04, 0.92, 0.92), i * 5760 / kSegments, 5760 / kSegments + 8);
+    }
+    p.setBrush(QColor(30, 24, 60));
+    p.drawEllipse(QPointF(0.5, 0.5), 0.3, 0.3);
+    p.setBrush(QColor(255, 230, 120));
+    p.drawPath(Star(0.5, 0.5, 0.27, 0.09, 8));
+}
+
+// A strip of hues from one side of a window to the other: the palette taken across the whole window.
+void LockPaletteToWindow(QPainter& p) {
+    p.setPen(Ink(0.05));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(0.06, 0.14, 0.88, 0.72));
+    QLinearGradient hues(0.1, 0, 0.9, 0);
+    for (int i = 0; i <= 6; ++i) hues.setColorAt(i / 6.0, QColor::fromHsv(i * 300 / 6, 230, 240));
+    p.setPen(Qt::NoPen);
+    p.setBrush(hues);
+    p.drawRect(QRectF(0.1, 0.44, 0.8, 0.22));
+    p.setPen(QPen(kInk, 0.06, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0.16, 0.3), QPointF(0.84, 0.3));
+    for (const double end : {0.16, 0.84}) {
+        const double in = end < 0.5 ? 0.08 : -0.08;
+        p.drawLine(QPointF(end, 0.3), QPointF(end + in, 0.23));
+        p.drawLine(QPointF(end, 0.3), QPointF(end + in, 0.37));
+    }
+}
+
+// Hues that run out to the middle and back again, about a mirror line.
+void SymmetricPalette(QPainter& p) {
+    QLinearGradient hues(0.08, 0, 0.92, 0);
+    hues.setColorAt(0.0, QColor(60, 110, 230));
+    hues.setColorAt(0.5, QColor(250, 200, 40));
+    hues.setColorAt(1.0, QColor(60, 110, 230));
+    p.setPen(Ink(0.04));
+    p.setBrush(hues);
+    p.drawRect(QRectF(0.08, 0.3, 0.84, 0.4));
+    p.setPen(QPen(kInk, 0.05, Qt::DashLine, Qt::FlatCap));
+    p.drawLine(QPointF(0.5, 0.12), QPointF(0.5, 0.88));
+}
+
+// Three waves, red, green and blue, over the hues they make together: hue_ramp.
+void HueRampProgram(QPainter& p) {
+    QLinearGradient hues(0.04, 0, 0.96, 0);
+    for (int i = 0; i <= 8; ++i) hues.setColorAt(i / 8.0, QColor::fromHsv(i * 359 / 8, 200, 250));
+    p.setPen(Ink(0.04));
+    p.setBrush(hues);
+    p.drawRoundedRect(QRectF(0.04, 0.04, 0.92, 0.92), 0.12, 0.12);
+    const QColor colours[] = {{200, 30, 30}, {20, 150, 40}, {30, 60, 210}};
+    for (int channel = 0; channel < 3; ++channel) {
+        QPainterPath wave;
+        for (int i = 0; i <= 40; ++i) {
+            const double x = 0.1 + 0.8 * i / 40.0;
+            const double y = 0.5 - 0.3 * std::sin(2 * M_PI * (i / 40.0 + channel / 3.0));
+            if (i == 0) {
+                wave.moveTo(x, y);
+            } else {
+                wave.lineTo(x, y);
+            }
+        }
+        p.setPen(QPen(colours[channel], 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(wave);
+    }
+}
+
+// The pictures by name, each drawn in a unit square.
+const std::map<QString, std::function<void(QPainter&)>>& Pictures() {
+    static const std::map<QString, std::function<void(QPainter&)>> pictures{
+        {QStringLiteral("new"), [](QPainter& p) { Page(p, 0.2, 0.08, 0.6, 0.84); }},
+        {QStringLiteral("open"),
          [](QPainter& p) {
              p.setPen(Ink());
              p.setBrush(QColor(240, 200, 90));
              p.drawRect(QRectF(0.08, 0.28, 0.84, 0.6));
              p.drawRect(QRectF(0.08, 0.2, 0.32, 0.1));
          }},
-        {57603,
+        {QStringLiteral("save"),
          [](QPainter& p) {
              p.setPen(Ink());
              p.setBrush(QColor(70, 100, 180));
@@ -187,20 +262,20 @@ const std::map<int, std::function<void(QPainter&)>>& Pictures() {
              p.setBrush(QColor(200, 200, 210));
              p.drawRect(QRectF(0.25, 0.58, 0.5, 0.32));
          }},
-        {57634,
+        {QStringLiteral("copy"),
          [](QPainter& p) {
              Page(p, 0.1, 0.08, 0.5, 0.62);
              Page(p, 0.4, 0.3, 0.5, 0.62);
          }},
-        {32771, [](QPainter& p) { Arrow(p, false, QColor(90, 170, 255)); }},
-        {32772,
+        {QStringLiteral("rotate_backward"), [](QPainter& p) { Arrow(p, false, QColor(90, 170, 255)); }},
+        {QStringLiteral("halt"),
          [](QPainter& p) {
              p.setPen(Ink());
              p.setBrush(QColor(220, 60, 60));
              p.drawRect(QRectF(0.22, 0.22, 0.56, 0.56));
          }},
-        {32773, [](QPainter& p) { Arrow(p, true, QColor(90, 210, 120)); }},
-        {32774,
+        {QStringLiteral("rotate_forward"), [](QPainter& p) { Arrow(p, true, QColor(90, 210, 120)); }},
+        {QStringLiteral("import_palette"),
          [](QPainter& p) {
              Swatches(p, 0.7);
              p.setPen(QPen(kInk, 0.08, Qt::SolidLine, Qt::RoundCap));
@@ -208,7 +283,7 @@ const std::map<int, std::function<void(QPainter&)>>& Pictures() {
              p.drawLine(QPointF(0.32, 0.4), QPointF(0.5, 0.58));
              p.drawLine(QPointF(0.68, 0.4), QPointF(0.5, 0.58));
          }},
-        {32775,
+        {QStringLiteral("launch_swatch_picker"),
          [](QPainter& p) {
              Swatches(p, 0.2);
              Swatches(p, 0.5);
@@ -216,7 +291,7 @@ const std::map<int, std::function<void(QPainter&)>>& Pictures() {
              p.setBrush(Qt::NoBrush);
              p.drawRect(QRectF(0.06, 0.12, 0.88, 0.7));
          }},
-        {32776,
+        {QStringLiteral("export_palette"),
          [](QPainter& p) {
              Swatches(p, 0.7);
              p.setPen(QPen(kInk, 0.08, Qt::SolidLine, Qt::RoundCap));
@@ -224,21 +299,21 @@ const std::map<int, std::function<void(QPainter&)>>& Pictures() {
              p.drawLine(QPointF(0.32, 0.28), QPointF(0.5, 0.1));
              p.drawLine(QPointF(0.68, 0.28), QPointF(0.5, 0.1));
          }},
-        {32777, Nova},
-        {32778, Configure(Nova)},
-        {32779, NeutronStar},
-        {32781, Configure(NeutronStar)},
-        {32782, Sol},
-        {32783, Configure(Sol)},
-        {32794, BlackHole},
-        {32795, Configure(BlackHole)},
-        {32818, TriangleTool},
-        {32820, Configure(TriangleTool)},
-        {32785, PenTool},
-        {32789, Configure(PenTool)},
-        {32819, Bucket},
-        {32821, Configure(Bucket)},
-        {32784,
+        {QStringLiteral("nova"), Nova},
+        {QStringLiteral("config_nova"), Configure(Nova)},
+        {QStringLiteral("neutron_star"), NeutronStar},
+        {QStringLiteral("config_neutron_star"), Configure(NeutronStar)},
+        {QStringLiteral("sol"), Sol},
+        {QStringLiteral("config_sol"), Configure(Sol)},
+        {QStringLiteral("black_hole"), BlackHole},
+        {QStringLiteral("config_black_hole"), Configure(BlackHole)},
+        {QStringLiteral("triangle"), TriangleTool},
+        {QStringLiteral("config_triangle"), Configure(TriangleTool)},
+        {QStringLiteral("pen"), PenTool},
+        {QStringLiteral("config_pen"), Configure(PenTool)},
+        {QStringLiteral("bucket"), Bucket},
+        {QStringLiteral("config_bucket"), Configure(Bucket)},
+        {QStringLiteral("full_screen"),
          [](QPainter& p) {
              p.setPen(QPen(kInk, 0.08, Qt::SolidLine, Qt::SquareCap));
              for (const auto& [x, y, dx, dy] : {std::array{0.12, 0.12, 1.0, 1.0}, std::array{0.88, 0.12, -1.0, 1.0},
@@ -247,7 +322,11 @@ const std::map<int, std::function<void(QPainter&)>>& Pictures() {
                  p.drawLine(QPointF(x, y), QPointF(x, y + 0.25 * dy));
              }
          }},
-        {57664,
+        {QStringLiteral("corvane_paint"), PaintProgram},
+        {QStringLiteral("lock_palette_to_window"), LockPaletteToWindow},
+        {QStringLiteral("symmetric_palette"), SymmetricPalette},
+        {QStringLiteral("hue_ramp"), HueRampProgram},
+        {QStringLiteral("about"),
          [](QPainter& p) {
              p.setPen(Ink());
              p.setBrush(QColor(90, 140, 230));
@@ -261,22 +340,30 @@ const std::map<int, std::function<void(QPainter&)>>& Pictures() {
     return pictures;
 }
 
-}  // namespace
+// Draws the named picture at the size into the image at x; false for a name there is none of.
+bool DrawPicture(QPainter& painter, const QString& name, int x, int size) {
+    const auto found = Pictures().find(name);
+    if (found == Pictures().end()) return false;
+    painter.save();
+    painter.translate(static_cast<double>(x), 0);
+    painter.scale(size, size);
+    found->second(painter);
+    painter.restore();
+    return true;
+}
 
-int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s TOOLBARS.json OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    QFile table(QString::fromLocal8Bit(argv[1]));
+bool Save(const QImage& image, const QString& name) {
+    if (image.save(name, "PNG")) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+    return false;
+}
+
+// One strip for each toolbar of the table, its buttons' pictures named by the picture table.
+bool DrawToolBars(const char* toolBarTable, const QJsonObject& buttonPictures, const QDir& output) {
+    QFile table(QString::fromLocal8Bit(toolBarTable));
     if (!table.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
-        return 1;
-    }
-    const QDir output(QString::fromLocal8Bit(argv[2]));
-    if (!output.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "cannot make %s\n", argv[2]);
-        return 1;
+        std::fprintf(stderr, "cannot read %s\n", toolBarTable);
+        return false;
     }
     for (const QJsonValue& entry : QJsonDocument::fromJson(table.readAll()).array()) {
         const QJsonObject toolBar = entry.toObject();
@@ -290,23 +377,58 @@ int main(int argc, char* argv[]) {
         QPainter painter(&strip);
         painter.setRenderHint(QPainter::Antialiasing);
         for (qsizetype i = 0; i < buttons.size(); ++i) {
-            const auto found = Pictures().find(buttons[i]);
-            if (found == Pictures().end()) {
-                std::fprintf(stderr, "no picture for command %d\n", buttons[i]);
-                return 1;
+            const QString picture = buttonPictures.value(QString::number(buttons[i])).toString();
+            if (!DrawPicture(painter, picture, static_cast<int>(i) * size, size)) {
+                std::fprintf(stderr, "no picture for command %d (\"%s\")\n", buttons[i], qPrintable(picture));
+                return false;
             }
-            painter.save();
-            painter.translate(static_cast<double>(i * size), 0);
-            painter.scale(size, size);
-            found->second(painter);
-            painter.restore();
         }
         painter.end();
-        const QString name = output.filePath(QStringLiteral("%1.png").arg(toolBar.value(QStringLiteral("id")).toInt()));
-        if (!strip.save(name, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
-            return 1;
+        if (!Save(strip, output.filePath(QStringLiteral("%1.png").arg(toolBar.value(QStringLiteral("id")).toInt())))) {
+            return false;
         }
     }
-    return 0;
+    return true;
+}
+
+bool DrawIcons(const QJsonObject& iconPictures, const QDir& output) {
+    // Large enough for the window's and the About box's icon on a dense screen; smaller ones are scaled down.
+    constexpr int kIconSize = 64;
+    for (auto icon = iconPictures.begin(); icon != iconPictures.end(); ++icon) {
+        QImage image(kIconSize, kIconSize, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!DrawPicture(painter, icon.value().toString(), 0, kIconSize)) {
+            std::fprintf(stderr, "no picture for icon %s (\"%s\")\n", qPrintable(icon.key()),
+                         qPrintable(icon.value().toString()));
+            return false;
+        }
+        painter.end();
+        if (!Save(image, output.filePath(QStringLiteral("%1.png").arg(icon.key())))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s PICTURES.json OUTPUT_FOLDER [TOOLBARS.json]\n", argv[0]);
+        return 2;
+    }
+    const std::optional<QJsonObject> pictures = ReadPictureTable(argv[1]);
+    if (!pictures) return 1;
+    const QDir output(QString::fromLocal8Bit(argv[2]));
+    if (!output.mkpath(QStringLiteral("toolbars")) || !output.mkpath(QStringLiteral("icons"))) {
+        std::fprintf(stderr, "cannot make %s\n", argv[2]);
+        return 1;
+    }
+    if (argc == 4 && !DrawToolBars(argv[3], pictures->value(QStringLiteral("buttons")).toObject(),
+                                   QDir(output.filePath(QStringLiteral("toolbars"))))) {
+        return 1;
+    }
+    return DrawIcons(pictures->value(QStringLiteral("icons")).toObject(), QDir(output.filePath(QStringLiteral("icons"))))
+               ? 0
+               : 1;
 }

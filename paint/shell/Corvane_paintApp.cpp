@@ -12,6 +12,7 @@
 #include "paint/shell/FirstRun.h"
 #include "paint/shell/MainFrame.h"
 #include "paint/shell/PaintMessages.h"
+#include "paint/shell/ShellFrame.h"
 #include "paint/shell/WelcomeDlg.h"
 #include "platform/mfc/AppHelp.h"
 #include "platform/mfc/CommandIds.h"
@@ -55,7 +56,7 @@ BOOL CCorvane_paintApp::InitInstance() {
     DWORD maximized = 1;
     const bool stored = RegReadDword(HKEY_CURRENT_USER, SettingsKey(), L"MaximizedFlag", &maximized) == ERROR_SUCCESS;
     m_pMainWnd->ShowWindow(stored && maximized == 0 ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED);
-    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) frame->KeepOnDesktop();
+    if (ShellFrame* frame = ShellFrame::Of(m_pMainWnd)) frame->KeepOnDesktop();
     m_pMainWnd->UpdateWindow();
 
     std::optional<CWaitCursor> wait;
@@ -79,8 +80,8 @@ BOOL CCorvane_paintApp::InitInstance() {
 void CCorvane_paintApp::RunFirstStart() {
     // The flag is written first: whatever happens to the palette, this step runs once.
     if (!TakeFirstRun()) return;
-    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
-    auto* document = frame ? dynamic_cast<CCorvane_paintDoc*>(frame->GetActiveDocument()) : nullptr;
+    ShellFrame* frame = ShellFrame::Of(m_pMainWnd);
+    CCorvane_paintDoc* document = frame ? frame->GetPaintDocument() : nullptr;
     if (document) {
         CDib8Bit strip;
         if (strip.LoadImageFile(GetCorvaneDocumentsFolder() / "palettes" / "fruit_icy.gif") == 0) {

@@ -7,11 +7,12 @@
 #include "lib/system/WorkFolder.h"
 #include "paint/shell/Corvane_paintApp.h"
 #include "paint/shell/Corvane_paintView.h"
-#include "paint/shell/MainFrame.h"
 #include "paint/shell/ShellConstants.h"
+#include "paint/shell/ShellFrame.h"
 #include "paint/shell/UndoSnapshot.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/FileDialog.h"
+#include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/WaitCursor.h"
@@ -119,7 +120,7 @@ BOOL CCorvane_paintDoc::OnNewDocument() {
     m_pPalette = std::make_unique<CPalette>();
     m_pPalette->CreatePalette(&palette);
     // The strip shows the document's palette from the start, also while the frame is being made.
-    if (CMainFrame* frame = Frame()) frame->SetRibbonPalette(&palette);
+    if (ShellFrame* frame = Frame()) frame->SetRibbonPalette(&palette);
     m_pImage = std::move(image);
     ForgetPendingCorners();
     PrepareUndo(width, height);
@@ -134,15 +135,15 @@ void CCorvane_paintDoc::JoinExchange() {
     if (share->Connect(1, 0) == 0) m_pShare = std::move(share);
 }
 
-CMainFrame* CCorvane_paintDoc::Frame() const {
+ShellFrame* CCorvane_paintDoc::Frame() const {
     for (CView* view : GetViews()) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(view->GetParentFrame())) return frame;
+        if (ShellFrame* frame = ShellFrame::Of(view->GetParentFrame())) return frame;
     }
     return nullptr;
 }
 
 BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
-    CMainFrame* frame = Frame();
+    ShellFrame* frame = Frame();
     std::optional<CWaitCursor> wait(std::in_place);
     auto image = std::make_unique<CDib8Bit>();
     if (image->LoadImageFile(path) < 0 || !image->GetDrawInfo() || image->GetBitsPerPixel() != 8) {
@@ -167,7 +168,7 @@ BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
     m_pPalette->CreatePalette(&palette);
     if (frame) {
         frame->SetRibbonPalette(&palette);
-        frame->m_bImportPalette = false;
+        frame->SetImportPalette(false);
     }
     const CSize size = m_pImage->GetSize();
     PrepareUndo(size.cx, size.cy);
@@ -344,7 +345,7 @@ void CCorvane_paintDoc::BuildUndoRing(int width, int height) {
     auto ring = std::make_unique<CDibFifo>();
     SIZE size{width, height};
     if (ring->Init(kUndoCapacity, &CreateUndoImage, &size, &DeleteUndoImage) == 0) m_pUndo = std::move(ring);
-    if (CMainFrame* frame = Frame()) frame->RebuildFillPatterns();
+    if (ShellFrame* frame = Frame()) frame->RebuildFillPatterns();
 }
 
 void CCorvane_paintDoc::TakeSnapshot() {

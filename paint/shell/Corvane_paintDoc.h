@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-class CMainFrame;
+class ShellFrame;
 
 inline constexpr unsigned kUndoCapacity = 21;
 // Sides of a new picture that the settings may ask for, as the image properties allow them.
@@ -102,7 +102,7 @@ private:
     // Connects to the exchange when not attached.
     void JoinExchange();
     // The frame that shows the document (also while it is being made); null without a view.
-    CMainFrame* Frame() const;
+    ShellFrame* Frame() const;
     // Keeps the undo ring for a picture of the size (reset) or builds a new one, then takes
     // the first snapshot.
     void PrepareUndo(int width, int height);

@@ -3,8 +3,8 @@
 #include "lib/system/RegistryHelpers.h"
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/Corvane_paintView.h"
-#include "paint/shell/MainFrame.h"
 #include "paint/shell/ShellConstants.h"
+#include "paint/shell/ShellFrame.h"
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/WinApp.h"
@@ -25,11 +25,9 @@ std::optional<DWORD> ReadSetting(const wchar_t* name) {
     return value;
 }
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
-
 // The active document when it has a picture; null otherwise.
 CCorvane_paintDoc* PictureDocument() {
-    CMainFrame* frame = MainFrame();
+    ShellFrame* frame = ShellFrame::MainWindow();
     CCorvane_paintDoc* document = frame ? frame->GetPaintDocument() : nullptr;
     return document && document->m_pImage ? document : nullptr;
 }
@@ -137,7 +135,7 @@ void CFilePropertiesDlg::OnOK() {
             return;
         }
         // Triangle corners and a straight Pen line begun on the old picture are dropped with it.
-        if (CCorvane_paintView* view = MainFrame()->GetPaintView()) view->m_nVertices = 0;
+        if (CCorvane_paintView* view = ShellFrame::MainWindow()->GetPaintView()) view->m_nVertices = 0;
         document->SetModifiedFlag(TRUE);
         document->UpdateAllViews(nullptr);
     }

@@ -9,6 +9,7 @@
 #include "lib/palette/RotationTimerBlock.h"
 #include "paint/shell/PaintToolAccess.h"
 #include "paint/shell/PaletteTimerControl.h"
+#include "paint/shell/ShellFrame.h"
 #include "paint/tools/ToolType.h"
 #include "paint/tools/ToolWindowHost.h"
 #include "paint/shell/UndoRedoFifoBar.h"
@@ -35,7 +36,11 @@ inline constexpr UINT kDefaultFramePeriodMs = 60;
 // strip's); the button size comes with the toolbar.
 UINT ToolbarResourceForDpi(int dotsPerInch);
 
-class CMainFrame : public CFrameWnd, public PaletteTimerControl, public ToolWindowHost, public PaintToolAccess {
+class CMainFrame : public CFrameWnd,
+                   public ShellFrame,
+                   public PaletteTimerControl,
+                   public ToolWindowHost,
+                   public PaintToolAccess {
 public:
     // Begins the smallest timer period the system offers; the Pen is the current tool.
     CMainFrame();
@@ -62,7 +67,7 @@ public:
     void RedrawViewErase();
     // The Triangle and Bucket settings windows, when they exist, rebuild their patterns for a
     // new picture, whose size the patterns take.
-    void RebuildFillPatterns();
+    void RebuildFillPatterns() override;
     ToolType GetToolType() const override { return m_nToolType; }
     // A tool's settings window, or null before its first use (and for 2 and values above 7).
     CNova* GetToolWindow(ToolType tool) const override;
@@ -79,14 +84,15 @@ public:
     QString GetPaneText(int pane) const override { return m_wndStatusBar.GetPaneText(pane); }
     void SetPaneText(int pane, const QString& text) override { m_wndStatusBar.SetPaneText(pane, text); }
     // Once shown: a window that its bars made larger than its placement goes back inside the desktop.
-    void KeepOnDesktop();
+    void KeepOnDesktop() override;
     // Hands the palette to the colour ribbon and has it repainted.
-    void SetRibbonPalette(const LOGPALETTE* palette);
+    void SetRibbonPalette(const LOGPALETTE* palette) override;
+    void SetImportPalette(bool on) override { m_bImportPalette = on; }
     // Runs one palette tick for the block, as WM_PALETTE_TICK does.
     LRESULT OnPaletteTick(WPARAM wParam, LPARAM lParam);
 
-    CCorvane_paintDoc* GetPaintDocument() const;
-    CCorvane_paintView* GetPaintView() const;
+    CCorvane_paintDoc* GetPaintDocument() const override;
+    CCorvane_paintView* GetPaintView() const override;
 
     CRibbonBar m_wndRibbonBar;
     CUndoRedoFifoBar m_wndUndoBar;

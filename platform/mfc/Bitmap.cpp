@@ -2,13 +2,14 @@
 
 #include "platform/codec/BmpFormat.h"
 #include "platform/codec/DeviceStream.h"
+#include "platform/mfc/ResourceLoader.h"
 
 #include <QFile>
 
 #include <vector>
 
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
-    QFile file(QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId));
+    QFile file(ResourceLoader::BitmapPath(resourceId));
     if (!file.open(QIODevice::ReadOnly)) return FALSE;
     DeviceStream stream(file);
     const auto headers = ReadBmpHeaders(stream);

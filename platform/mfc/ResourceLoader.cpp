@@ -187,6 +187,12 @@ QString ResourceLoader::LoadString(UINT id) {
     return QJsonDocument::fromJson(file.readAll()).object().value(QString::number(id)).toString();
 }
 
+QString ResourceLoader::ToolBarStripPath(UINT id) { return QStringLiteral(":/toolbars/%1.png").arg(id); }
+
+QString ResourceLoader::IconPath(UINT id) { return QStringLiteral(":/icons/%1.png").arg(id); }
+
+QString ResourceLoader::BitmapPath(UINT id) { return QStringLiteral(":/bitmaps/%1.bmp").arg(id); }
+
 std::optional<DialogTemplate> ResourceLoader::LoadDialog(UINT id) {
     QFile file(kDialogTable);
     QString error;

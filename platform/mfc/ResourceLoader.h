@@ -1,6 +1,8 @@
 #pragma once
 // A program's resources are data tables in its resources/ folder, compiled into the program
-// under ":/resources/". This is the one loader that reads them.
+// (never into a library the programs share) under ":/resources/", with the pictures drawn
+// for it at build time under ":/toolbars/", ":/icons/" and ":/bitmaps/". This is the one
+// loader that finds them.
 
 #include "platform/win/WinTypes.h"
 
@@ -75,6 +77,12 @@ public:
     // The string of the id from "strings.json" (an object from ids to texts); empty when
     // there is none.
     static QString LoadString(UINT id);
+
+    // Where the program's pictures with the id lie: a toolbar's strip (PNG), an icon (PNG)
+    // and a bitmap (BMP, for the project's BMP reader).
+    static QString ToolBarStripPath(UINT id);
+    static QString IconPath(UINT id);
+    static QString BitmapPath(UINT id);
 
     // The dialog template with the id from ":/resources/dialogs.json"; none (with a warning
     // that says why) when the table is missing or damaged or has no such dialog.

@@ -17,7 +17,7 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
     const std::optional<ToolBarTemplate> toolBar = ResourceLoader::LoadToolBar(resourceId);
     if (!widget || !toolBar) return FALSE;
     const int size = toolBar->buttonSize;
-    const QString stripPath = QStringLiteral(":/toolbars/%1.png").arg(resourceId);
+    const QString stripPath = ResourceLoader::ToolBarStripPath(resourceId);
     const QPixmap strip(stripPath);
     const auto pictures = static_cast<int>(std::count_if(toolBar->buttons.begin(), toolBar->buttons.end(),
                                                          [](UINT button) { return button != 0; }));

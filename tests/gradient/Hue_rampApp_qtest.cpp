@@ -14,7 +14,10 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cstring>
@@ -175,6 +178,20 @@ private slots:
         Program program;
         QCOMPARE(program.Frame()->m_wndToolBar.GetCount(), 11);
         QCOMPARE(program.Frame()->m_wndToolBar.GetItemID(4), ID_LAUNCH_PALETTE_HOLDER);
+    }
+
+    void aboutShowsTheProgramsOwnBox() {
+        Program program;
+        QString caption;
+        QTimer::singleShot(0, [&caption] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            caption = box->windowTitle();
+            box->close();
+        });
+        program.Frame()->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+        QCOMPARE(caption, QStringLiteral("About Hue Ramp"));
+        QVERIFY(QFile::exists(QStringLiteral(":/icons/128.png")));
     }
 
     void theViewMenuShowsAndHidesTheBars() {
