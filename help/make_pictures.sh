@@ -27,6 +27,20 @@ shoot() {
   echo "Made $out"
 }
 
+# shoot_window OUTPUT WIDTH TITLE KEYS PROGRAM [args...]: the one window titled TITLE,
+# opened by the keys (xdotool key names) typed into the program once it is up.
+shoot_window() {
+  local out=$1 width=$2 title=$3 keys=$4
+  shift 4
+  QUILLON_SCREENSHOT_STEPS="xdotool key --delay 150 $keys" QUILLON_SCREENSHOT_WINDOW="$title" \
+    ./scripts/screenshot.sh "$scratch/window.png" "$@" >/dev/null
+  convert "$scratch/window.png" -resize "${width}x>" "$out"
+  echo "Made $out"
+}
+
+# Down n times: the nth item below the first of a menu opened from the keyboard.
+down() { printf 'Down %.0s' $(seq "$1"); }
+
 paint_pictures=help/corvane_paint/images
 mkdir -p "$paint_pictures"
 # The first start greets the user; later starts open the picture given.
@@ -34,3 +48,16 @@ shoot "$paint_pictures/welcome.png" 520 "$bin/corvane_paint"
 samples=$(find "$HOME" -name spiral_galaxy.gif -print -quit)
 [ -n "$samples" ] || { echo "The first start copied no sample pictures." >&2; exit 1; }
 shoot "$paint_pictures/main-window.png" 760 "$bin/corvane_paint" "$samples"
+
+# The settings windows, each opened from the Draw menu (Config Nova is its eighth item).
+shoot_window "$paint_pictures/nova-settings.png" 520 "Configure Nova" "alt+d $(down 7) Return" \
+  "$bin/corvane_paint" "$samples"
+shoot_window "$paint_pictures/triangle-settings.png" 520 "Configure Triangle" "alt+d $(down 11) Return" \
+  "$bin/corvane_paint" "$samples"
+shoot_window "$paint_pictures/bucket-settings.png" 520 "Configure Bucket" "alt+d $(down 13) Return" \
+  "$bin/corvane_paint" "$samples"
+
+# swatchPicker as Export Palette starts it, holding the picture's palette.
+holder_pictures=help/swatchPicker/images
+mkdir -p "$holder_pictures"
+shoot_window "$holder_pictures/window.png" 520 "Swatch_Picker" "alt+p Up Return" "$bin/corvane_paint" "$samples"

@@ -1,5 +1,7 @@
 #include "holder/HolderDib8Bit.h"
 
+#include "lib/image/ImageFiles.h"
+
 int CHolderDib8Bit::AttachDib(GlobalBlock& packedDib) {
     if (CDib8Bit::AttachDib(packedDib) != 0) return -1;
     // The library took the whole table; entries beyond the highest index used are dropped.
@@ -14,4 +16,9 @@ int CHolderDib8Bit::CreateDib(int width, int height, int xPelsPerMeter, int yPel
     if (CDib8Bit::CreateDib(width, height, xPelsPerMeter, yPelsPerMeter, nullptr) != 0) return -1;
     const LOGPALETTE none{kPaletteVersion, 0, {}};
     return SetPalette(palette ? palette : &none);
+}
+
+int CHolderDib8Bit::SaveImageFile(const std::filesystem::path& path, int format, const int* /*quality*/,
+                                  int /*qualitySize*/) const {
+    return SaveDibImageFile(*this, path, format, kEncoderDefaultQuality, false);
 }

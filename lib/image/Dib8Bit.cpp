@@ -86,7 +86,7 @@ std::unique_ptr<CDib> CDib8Bit::Clone() const {
     if (IsEmpty()) return nullptr;
     GlobalBlock copy = CopyPackedDib(m_hDib);
     if (!copy) return nullptr;
-    auto clone = std::make_unique<CDib8Bit>();
+    std::unique_ptr<CDib8Bit> clone = NewEmpty();
     if (clone->AttachDib(copy) != 0) return nullptr;
     clone->SetPalette(m_pPalette);
     return clone;
@@ -94,7 +94,7 @@ std::unique_ptr<CDib> CDib8Bit::Clone() const {
 
 std::unique_ptr<CDib> CDib8Bit::CreateCompatible(int width, int height) const {
     const CSize size = GetSize();
-    auto image = std::make_unique<CDib8Bit>();
+    std::unique_ptr<CDib8Bit> image = NewEmpty();
     const LOGPALETTE* palette = GetPaletteSize() != 0 ? m_pPalette : nullptr;
     if (image->CreateDib(width == 0 ? size.cx : width, height == 0 ? size.cy : height, GetXPelsPerMeter(),
                          GetYPelsPerMeter(), palette) != 0) {
@@ -127,7 +127,7 @@ int CDib8Bit::SetPalette(const LOGPALETTE* palette) {
     const int count = m_pPalette->palNumEntries;
     if (count != 0) {
         const int darkest = GetDarkestIndex();
-        if (Brightness(m_pPalette->palPalEntry[darkest]) != 0 && count < kMaxPaletteEntries) {
+        if (Brightness(m_pPalette->palPalEntry[darkest]) != 0 && count < BlackAppendLimit()) {
             m_pPalette->palPalEntry[count] = {0, 0, 0, 0};
             m_pPalette->palNumEntries = static_cast<WORD>(count + 1);
             m_nDarkestIndex = count;

@@ -24,7 +24,8 @@ public:
     std::unique_ptr<CDib8Bit> ReduceColors(int maxColors, bool keepBlack) const override;
     int GetPaletteSize() const override;
     int GetPalette(LOGPALETTE* out) const override;
-    // Stores the palette; when it has room and no black darkest entry, black is appended.
+    // Stores the palette; when it has fewer entries than BlackAppendLimit() and its darkest
+    // entry is not black, black is appended.
     int SetPalette(const LOGPALETTE* palette) override;
     // A NULL key skips index 0.
     int CopyTransparent(int x, int y, int width, int height, const CDib* source, int sourceX, int sourceY,
@@ -101,6 +102,13 @@ public:
 
     // The image's palette, or null for an empty image.
     const LOGPALETTE* Palette() const { return m_pPalette; }
+
+protected:
+    // Palettes of fewer entries than this gain black when they lack it; a variant may leave
+    // fuller ones as they are.
+    virtual int BlackAppendLimit() const { return kMaxPaletteEntries; }
+    // An empty image of this kind, which clones and compatible images are made as.
+    virtual std::unique_ptr<CDib8Bit> NewEmpty() const { return std::make_unique<CDib8Bit>(); }
 
 private:
     void TakeSideBlocks(GlobalBlock&& drawInfo, GlobalBlock&& palette);

@@ -57,7 +57,8 @@ std::vector<PaletteColor> PaletteColorsOf(const CDib& image) {
     return colors;
 }
 
-int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format, int quality) {
+int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format, int quality,
+                     bool withResolution) {
     const char* mimeType = MimeTypeOfFormat(format);
     SetLastImageFileError(QStringLiteral("There is no picture to save in that format."));
     if (!mimeType || image.IsEmpty()) return -1;
@@ -74,8 +75,10 @@ int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int f
     view.scan0 = image.GetPixelAddress(0, size.cy - 1);
     view.stride = -static_cast<std::ptrdiff_t>(image.GetRowBytes());
     view.palette = colors;
-    view.dpiX = DpiFromPelsPerMeter(image.GetXPelsPerMeter());
-    view.dpiY = DpiFromPelsPerMeter(image.GetYPelsPerMeter());
+    if (withResolution) {
+        view.dpiX = DpiFromPelsPerMeter(image.GetXPelsPerMeter());
+        view.dpiY = DpiFromPelsPerMeter(image.GetYPelsPerMeter());
+    }
     QString reason;
     const bool saved = EncodeImageFile(path, encoder, view, &reason, quality);
     SetLastImageFileError(saved ? QString() : reason);

@@ -31,10 +31,11 @@ int DpiFromPelsPerMeter(LONG pelsPerMeter);
 // The colours of an 8-bit image's palette; none for an image without any.
 std::vector<PaletteColor> PaletteColorsOf(const CDib& image);
 
-// Saves an 8- or 24-bit image with the encoder of the format code, at the encoder quality;
-// 0 or -1. The file is replaced only when the whole picture was written.
+// Saves an 8- or 24-bit image with the encoder of the format code, at the encoder quality,
+// with the image's resolution or none; 0 or -1. The file is replaced only when the whole
+// picture was written.
 int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format,
-                     int quality = kEncoderDefaultQuality);
+                     int quality = kEncoderDefaultQuality, bool withResolution = true);
 
 // The EXIF orientation the decoder found: 0 and the number when the file states a turn or
 // mirror, -1 and 1 otherwise (a file that states 1 reads as one that states none).

@@ -6,6 +6,7 @@
 #include "lib/system/RegistryHelpers.h"
 #include "lib/system/WindowHelpers.h"
 #include "paint/shell/BackgroundColorDlg.h"
+#include "paint/shell/Corvane_paintApp.h"
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/ExportAsWebGLDlg.h"
@@ -331,6 +332,8 @@ CNova* CMainFrame::GetToolWindow(ToolType tool) const {
 }
 
 void CMainFrame::ShowHelp(DWORD context) { ShowHelpContext(context); }
+
+int CMainFrame::RunFileDialog(CFileDialog& dialog) { return DoModalFileDialog(dialog); }
 
 const CDib8Bit* CMainFrame::GetDocImage() const {
     const CCorvane_paintDoc* document = GetPaintDocument();

@@ -57,6 +57,7 @@ public:
     // For the frame period dialog and the tool settings windows.
     UINT GetFramePeriodMs() const override { return m_nFramePeriodMs; }
     void ShowHelp(DWORD context) override;
+    int RunFileDialog(CFileDialog& dialog) override;
     // The active document's palette, for the tool settings windows; null without one.
     CPalette* GetDocPalette() const override;
     const CDib8Bit* GetDocImage() const override;

@@ -616,7 +616,7 @@ void CNova::OnBrowse() {
                        QStringLiteral("GIF files (*.gif)|*.gif|All Files (*.*)|*.*||"), this);
     dialog.m_ofn.initialDir = std::filesystem::path(m_strFillPatternPath.toStdWString()).parent_path();
     dialog.m_ofn.lpstrTitle = QStringLiteral("Select Fill Pattern Image File");
-    if (dialog.DoModal() != IDOK) return;
+    if (m_host.RunFileDialog(dialog) != IDOK) return;
     m_strFillPatternPath = QString::fromStdWString(dialog.GetPathName().wstring());
     if (CEdit* file = m_wndSideBar.GetPatternFile()) {
         file->SetWindowText(QString::fromStdWString(dialog.GetPathName().filename().wstring()));

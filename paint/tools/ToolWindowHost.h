@@ -5,6 +5,7 @@
 #include "platform/win/WindowMessage.h"
 
 class CDib8Bit;
+class CFileDialog;
 class CPalette;
 
 class ToolWindowHost {
@@ -20,4 +21,6 @@ public:
     virtual UINT GetFramePeriodMs() const = 0;
     // Opens the help topic of the context number.
     virtual void ShowHelp(DWORD context) = 0;
+    // Runs a file dialog with the program's help on file dialogs while it is up.
+    virtual int RunFileDialog(CFileDialog& dialog) = 0;
 };

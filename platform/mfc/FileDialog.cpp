@@ -1,8 +1,10 @@
 #include "platform/mfc/FileDialog.h"
 
+#include "platform/mfc/AppHelp.h"
 #include "platform/mfc/Wnd.h"
 
 #include <QFileDialog>
+#include <QShortcut>
 #include <QStringList>
 
 namespace {
@@ -43,6 +45,8 @@ void FileDialogService::Replace(FileDialogService* service) { replacement = serv
 
 std::optional<FileDialogAnswer> QtFileDialogService::Run(const FileDialogRequest& request) {
     QFileDialog dialog(request.owner);
+    // F1 asks for the application's help, as in the framework's own dialogs.
+    const QShortcut help(QKeySequence(Qt::Key_F1), &dialog, RunAppHelp);
     if (request.folder) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);

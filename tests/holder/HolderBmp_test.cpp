@@ -4,6 +4,7 @@
 
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/ImageHelpers.h"
+#include "lib/image/PackedDib.h"
 
 #include <QTemporaryDir>
 
@@ -12,7 +13,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -122,6 +125,93 @@ TEST(HolderDib8Bit, MadeWithoutColoursHasNone) {
     CHolderDib8Bit coloured;
     ASSERT_EQ(coloured.CreateDib(2, 2, 0, 0, &palette), 0);
     EXPECT_EQ(coloured.Palette()->palNumEntries, 4);
+}
+
+// `count` entries, none black unless asked: entry 7 is the darkest, (5, 5, 5) or black.
+LOGPALETTE PaletteOf(int count, bool withBlack) {
+    LOGPALETTE palette{kPaletteVersion, static_cast<WORD>(count), {}};
+    for (int i = 0; i < count; ++i) palette.palPalEntry[i] = {static_cast<BYTE>(20 + i % 200), 30, 40, PC_RESERVED};
+    if (count > 7) palette.palPalEntry[7] = withBlack ? PALETTEENTRY{0, 0, 0, 0} : PALETTEENTRY{5, 5, 5, 0};
+    return palette;
+}
+
+RGBQUAD TableEntry(const CDib8Bit& image, int index) {
+    RGBQUAD entry;
+    std::memcpy(&entry, image.GetPackedDib().Lock() + sizeof(BITMAPINFOHEADER) + 4 * index, sizeof entry);
+    return entry;
+}
+
+TEST(HolderDib8Bit, AppendsBlackOnlyBelow236EntriesWhereTheLibraryDoesBelow256) {
+    struct Case {
+        int count;
+        bool withBlack;
+        int libraryCount;
+        int holderCount;
+    };
+    const Case cases[] = {
+        {0, false, 0, 0},       {16, false, 17, 17},    {200, false, 201, 201}, {235, false, 236, 236},
+        {236, false, 237, 236}, {240, false, 241, 240}, {255, false, 256, 255}, {256, false, 256, 256},
+        {240, true, 240, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << (c.withBlack ? " with black" : " without black"));
+        const LOGPALETTE palette = PaletteOf(c.count, c.withBlack);
+        CDib8Bit library;
+        CHolderDib8Bit holder;
+        ASSERT_EQ(library.CreateDib(2, 2, 0, 0, nullptr), 0);
+        ASSERT_EQ(holder.CreateDib(2, 2, 0, 0, nullptr), 0);
+        ASSERT_EQ(library.SetPalette(&palette), 0);
+        ASSERT_EQ(holder.SetPalette(&palette), 0);
+        for (const auto& [image, expected] :
+             {std::pair<const CDib8Bit*, int>{&library, c.libraryCount}, {&holder, c.holderCount}}) {
+            EXPECT_EQ(image->Palette()->palNumEntries, expected);
+            if (c.count == 0) continue;
+            const bool appended = expected > c.count;
+            EXPECT_EQ(image->GetDarkestIndex(), appended ? c.count : 7);
+            if (expected < 256) {
+                // The table holds the palette and white beyond it.
+                const RGBQUAD beyond = TableEntry(*image, expected);
+                EXPECT_EQ(beyond.rgbRed + beyond.rgbGreen + beyond.rgbBlue, 3 * 255);
+            }
+            const RGBQUAD last = TableEntry(*image, expected - 1);
+            EXPECT_EQ(last.rgbRed == 0 && last.rgbGreen == 0 && last.rgbBlue == 0, appended);
+        }
+    }
+
+    // Copies of a holder picture are holder pictures and keep its palette as it is.
+    const LOGPALETTE palette = PaletteOf(240, false);
+    CHolderDib8Bit holder;
+    ASSERT_EQ(holder.CreateDib(3, 2, 0, 0, &palette), 0);
+    for (const std::unique_ptr<CDib>& copy : {holder.Clone(), holder.CreateCompatible(0, 0)}) {
+        const auto* same = dynamic_cast<const CHolderDib8Bit*>(copy.get());
+        ASSERT_NE(same, nullptr);
+        EXPECT_EQ(same->Palette()->palNumEntries, 240);
+    }
+}
+
+TEST(HolderDib8Bit, FilesCarryNoResolutionOfTheirOwn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const LOGPALETTE palette = FourColours();
+    CDib8Bit library;
+    CHolderDib8Bit holder;
+    ASSERT_EQ(library.CreateDib(5, 3, 2835, 2835, &palette), 0);
+    ASSERT_EQ(holder.CreateDib(5, 3, 2835, 2835, &palette), 0);
+    FillMarked(library);
+    FillMarked(holder);
+    for (const auto& [format, extension] : {std::pair{0, ".bmp"}, std::pair{1, ".png"}}) {
+        for (const auto& [image, expected] :
+             {std::pair<const CDib8Bit*, LONG>{&library, 2835}, {&holder, kDefaultPelsPerMeter}}) {
+            SCOPED_TRACE(testing::Message() << extension << (image == &holder ? " holder" : " library"));
+            const std::filesystem::path path = dir.path().toStdString() + "/picture" + extension;
+            ASSERT_EQ(image->SaveImageFile(path, format), 0);
+            CDib8Bit read;
+            ASSERT_EQ(read.LoadImageFile(path), 0);
+            EXPECT_EQ(read.GetXPelsPerMeter(), expected);
+            EXPECT_EQ(read.GetYPelsPerMeter(), expected);
+            EXPECT_EQ(*read.GetPixelAddress(4, 2), *image->GetPixelAddress(4, 2));
+        }
+    }
 }
 
 TEST(HolderDib8Bit, AttachedBitmapKeepsTheColoursUpToTheHighestIndexUsed) {

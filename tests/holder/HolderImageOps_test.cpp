@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 LOGPALETTE ThreeColours() {
@@ -163,11 +165,68 @@ TEST(FitRectByMode, PlacesTheSourceInTheDestinationByMode) {
     }
 }
 
-TEST(HolderTriangleCells, TablesAreBuiltForTheHolderLimit) {
-    ASSERT_NE(BuildHolderTriangleTables(), 0);
-    EXPECT_EQ(TriangleTablesSizeLimit(), 42);
+// 85 x 44 cells: room for the largest triangle the holder's tables hold, either way up,
+// and for its reflection.
+class HolderTriangleCells : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(BuildHolderTriangleTables(), 0);
+        ASSERT_EQ(m_source.CreateDib(kWidth, kHeight, 0, 0, nullptr), 0);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) *m_source.GetPixelAddress(x, y) = static_cast<BYTE>((x + 3 * y) % 255 + 1);
+        }
+    }
+    void TearDown() override { FreeTriangleTables(); }
+
+    // Pixels of the target that were written; straight copies are checked against the source
+    // pixel at the same place.
+    int Written(const CDib8Bit& target, bool straight) const {
+        int written = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const BYTE value = *target.GetPixelAddress(x, y);
+                if (value == 0) continue;
+                ++written;
+                if (straight) {
+                    EXPECT_EQ(value, *m_source.GetPixelAddress(x, y)) << x << "," << y;
+                }
+            }
+        }
+        return written;
+    }
+
+    static constexpr int kWidth = 4 * 85 + 3;
+    static constexpr int kHeight = 7 * 44;
+    CDib8Bit m_source;
+};
+
+TEST_F(HolderTriangleCells, CellsUpToTheLimitAreCopiedAndLargerOnesRefused) {
+    EXPECT_EQ(TriangleTablesSizeLimit(), kHolderTriangleSizeLimit);
     EXPECT_EQ(TriangleTableEntries(), 28u * 44 * 44);
-    FreeTriangleTables();
+    struct Case {
+        const char* name;
+        int column, row, size, result;
+    };
+    const Case cases[] = {
+        {"up at the limit", 42, 42, 42, 1},
+        {"down at the limit", 42, 1, 42, 1},
+        {"up past the limit", 42, 42, 43, 0},
+        {"down past the limit", 42, 1, 43, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDib8Bit target;
+        ASSERT_EQ(target.CreateDib(kWidth, kHeight, 0, 0, nullptr), 0);
+        ASSERT_EQ(target.CopyTriangleCell(c.column, c.row, c.size, &m_source, c.column, c.row), c.result);
+        EXPECT_EQ(Written(target, true), c.result ? 28 * c.size * c.size : 0);
+    }
+    // Reflected: a down-pointing triangle over its left side into the up-pointing one above it.
+    for (const auto& [size, result] : {std::pair{42, 1}, std::pair{43, 0}}) {
+        CDib8Bit target;
+        ASSERT_EQ(target.CreateDib(kWidth, kHeight, 0, 0, nullptr), 0);
+        EXPECT_EQ(target.CopyTriangleCellReflected(42, 42, &m_source, 42, 1, size, false), result) << size;
+        EXPECT_EQ(Written(target, false), result ? 28 * size * size : 0) << size;
+    }
 }
 
 }  // namespace

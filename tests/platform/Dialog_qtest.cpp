@@ -1,6 +1,7 @@
 #include "platform/mfc/AppHelp.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/FileDialog.h"
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/Static.h"
 
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -239,6 +241,23 @@ private slots:
             qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDHELP)->GetWidget())->click();
             QVERIFY(widget->isVisible());
         });
+        SetAppHelpHandler(nullptr);
+        QCOMPARE(requests, 2);
+    }
+
+    void f1InAFileDialogReachesTheApplicationsHelp() {
+        int requests = 0;
+        SetAppHelpHandler([&requests] { ++requests; });
+        for (const BOOL open : {TRUE, FALSE}) {
+            QTimer::singleShot(0, [] {
+                QWidget* widget = QApplication::activeModalWidget();
+                QVERIFY(widget && QTest::qWaitForWindowActive(widget));
+                QTest::keyClick(widget, Qt::Key_F1);
+                qobject_cast<QDialog*>(widget)->reject();
+            });
+            CFileDialog dialog(open, QStringLiteral("gif"), {}, OFN_EXPLORER, QStringLiteral("GIF files (*.gif)|*.gif||"));
+            QCOMPARE(dialog.DoModal(), IDCANCEL);
+        }
         SetAppHelpHandler(nullptr);
         QCOMPARE(requests, 2);
     }

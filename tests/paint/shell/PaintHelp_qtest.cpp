@@ -6,8 +6,10 @@
 #include "paint/shell/ShellHelp.h"
 #include "paint/tools/Nova.h"
 #include "paint/tools/NovaSideBar.h"
+#include "platform/mfc/AppHelp.h"
 #include "tests/paint/shell/PaintProgram.h"
 #include "tests/support/InstalledHelpViewer.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QApplication>
@@ -58,6 +60,23 @@ private slots:
         QVERIFY(nova);
         nova->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HELP_BUTTON, BN_CLICKED));
         QCOMPARE(viewer.Shown(kPaintManual), QStringLiteral("nova.html"));
+
+        // F1 while the Bucket's Browse dialog is up opens the topic on files, as in File Open.
+        class PressF1 : public ScriptedFileDialogs {
+        public:
+            std::optional<FileDialogAnswer> Run(const FileDialogRequest& request) override {
+                RunAppHelp();  // what F1 in a file dialog does
+                return ScriptedFileDialogs::Run(request);
+            }
+        } files;
+        ScriptedMessageBoxes boxes;
+        program.Frame()->SendMessage(WM_COMMAND, ID_CONFIG_BUCKET);
+        CNova* bucket = program.Frame()->GetToolWindow(TOOL_BUCKET);
+        QVERIFY(bucket);
+        bucket->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BROWSE, BN_CLICKED));
+        QCOMPARE(files.requests.size(), std::size_t{1});
+        QCOMPARE(viewer.Shown(kPaintManual), QStringLiteral("files.html"));
+        QCOMPARE(GetHelpContext(), kMainHelpContext);
 
         // The About box's link.
         ShowHelpPage(kAboutHelpPage);

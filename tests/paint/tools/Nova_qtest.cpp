@@ -52,6 +52,7 @@ public:
     const CDib8Bit* GetDocImage() const override { return hasDocument ? &picture : nullptr; }
     UINT GetFramePeriodMs() const override { return 60; }
     void ShowHelp(DWORD context) override { ShowHelpContext(context); }
+    int RunFileDialog(CFileDialog& dialog) override { return dialog.DoModal(); }
 
     bool hasDocument = true;
     CDib8Bit picture;
