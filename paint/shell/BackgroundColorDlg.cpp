@@ -1,9 +1,7 @@
 #include "paint/shell/BackgroundColorDlg.h"
 
 #include "lib/image/ImageHelpers.h"
-#include "lib/system/RegistryHelpers.h"
 #include "lib/system/ScrollStep.h"
-#include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellHelp.h"
 #include "platform/mfc/ScrollBar.h"
 
@@ -99,26 +97,4 @@ void CBackgroundColorDlg::ShowColor() {
 void CBackgroundColorDlg::OnOK() {
     m_nDefaultOnFileNew = IsDlgButtonChecked(kDefaultBox) == BST_CHECKED ? 1 : 0;
     CDialog::OnOK();
-}
-
-BOOL ChooseBackgroundColor(PALETTEENTRY* entry0) {
-    if (!entry0) return FALSE;
-    CBackgroundColorDlg dialog;
-    dialog.m_nRed = entry0->peRed;
-    dialog.m_nGreen = entry0->peGreen;
-    dialog.m_nBlue = entry0->peBlue;
-    const INT_PTR result = dialog.DoModal();
-    SetHelpContext(kMainHelpContext);
-    if (result != IDOK) return FALSE;
-
-    entry0->peRed = dialog.m_nRed;
-    entry0->peGreen = dialog.m_nGreen;
-    entry0->peBlue = dialog.m_nBlue;
-    if (dialog.m_nDefaultOnFileNew == 1) {
-        // Red in the lowest byte, then green, blue and the entry's flags; File New reads the lower three.
-        const DWORD value = DWORD{entry0->peRed} | DWORD{entry0->peGreen} << 8 | DWORD{entry0->peBlue} << 16 |
-                            DWORD{entry0->peFlags} << 24;
-        RegWriteDword(HKEY_CURRENT_USER, GetShellConstants().settingsKey, L"background_color", value);
-    }
-    return TRUE;
 }

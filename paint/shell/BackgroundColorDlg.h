@@ -47,10 +47,3 @@ private:
 
     std::unique_ptr<CDibWnd> m_pPreview;
 };
-
-// The frame's View > Background Color command on entry 0 of the document palette: runs the
-// dialog preset with the entry's colour and puts the help context back afterwards. After OK
-// the entry holds the chosen colour (its flags stay) and, when the box was checked, the
-// whole entry is stored as `background_color`, the File New default; the caller then marks
-// the document modified and hands the palette on. TRUE after OK.
-BOOL ChooseBackgroundColor(PALETTEENTRY* entry0);

@@ -3,7 +3,6 @@
 #include "lib/core/IntegerTables.h"
 #include "lib/image/Dib8Bit.h"
 #include "lib/image/GdiplusSession.h"
-#include "lib/system/RegistryHelpers.h"
 #include "lib/system/SampleData.h"
 #include "lib/system/WorkFolder.h"
 #include "paint/shell/AboutDlg.h"
@@ -13,6 +12,7 @@
 #include "paint/shell/MainFrame.h"
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/ShellFrame.h"
+#include "paint/shell/ShellSettings.h"
 #include "paint/shell/WelcomeDlg.h"
 #include "platform/mfc/AppHelp.h"
 #include "platform/mfc/CommandIds.h"
@@ -20,12 +20,6 @@
 #include "platform/mfc/WaitCursor.h"
 
 #include <optional>
-
-namespace {
-
-const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
-
-}  // namespace
 
 CCorvane_paintApp::CCorvane_paintApp(const ShellConstants& constants) : CWinApp(QString::fromWCharArray(constants.title)) {
     SetShellConstants(constants);
@@ -53,9 +47,7 @@ BOOL CCorvane_paintApp::InitInstance() {
     ParseCommandLine(commandLine);
     if (!ProcessShellCommand(commandLine)) return FALSE;
 
-    DWORD maximized = 1;
-    const bool stored = RegReadDword(HKEY_CURRENT_USER, SettingsKey(), L"MaximizedFlag", &maximized) == ERROR_SUCCESS;
-    m_pMainWnd->ShowWindow(stored && maximized == 0 ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED);
+    m_pMainWnd->ShowWindow(ReadShellSetting(L"MaximizedFlag") == DWORD{0} ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED);
     if (ShellFrame* frame = ShellFrame::Of(m_pMainWnd)) frame->KeepOnDesktop();
     m_pMainWnd->UpdateWindow();
 
@@ -68,7 +60,7 @@ BOOL CCorvane_paintApp::InitInstance() {
         }
     });
     InstallSampleData();
-    if (const std::optional<std::filesystem::path> folder = ReadWorkFolder(SettingsKey())) {
+    if (const std::optional<std::filesystem::path> folder = ReadWorkFolder(ShellSettingsKey())) {
         std::error_code error;
         if (std::filesystem::exists(*folder, error)) std::filesystem::current_path(*folder, error);
     }
@@ -117,7 +109,7 @@ void CCorvane_paintApp::OnFileOpen() {
                        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING,
                        QStringLiteral("GIF files (*.gif)|*.gif|All Files (*.*)|*.*||"), m_pMainWnd);
     dialog.m_ofn.nFilterIndex = 1;
-    dialog.m_ofn.initialDir = InitialDialogFolder(SettingsKey());
+    dialog.m_ofn.initialDir = InitialDialogFolder(ShellSettingsKey());
     if (DoModalFileDialog(dialog) == IDOK) OpenDocumentFile(dialog.GetPathName());
 }
 

@@ -3,12 +3,12 @@
 #include "lib/image/ImageFiles.h"
 #include "lib/image/PackedDib.h"
 #include "lib/image/PaletteHelpers.h"
-#include "lib/system/RegistryHelpers.h"
 #include "lib/system/WorkFolder.h"
 #include "paint/shell/Corvane_paintApp.h"
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellFrame.h"
+#include "paint/shell/ShellSettings.h"
 #include "paint/shell/UndoSnapshot.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/FileDialog.h"
@@ -29,18 +29,9 @@ namespace {
 
 constexpr DWORD kDefaultFileNewDpi = 150;
 
-const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
-
-
-std::optional<DWORD> ReadSetting(const wchar_t* name) {
-    DWORD value = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, SettingsKey(), name, &value) != ERROR_SUCCESS) return std::nullopt;
-    return value;
-}
-
 // A stored side of a new picture, kept within what the image properties accept.
 LONG StoredSide(const wchar_t* name, LONG screenSide) {
-    const std::optional<DWORD> stored = ReadSetting(name);
+    const std::optional<DWORD> stored = ReadShellSetting(name);
     if (!stored) return screenSide;
     return static_cast<LONG>(std::clamp<DWORD>(*stored, kMinNewImageSide, kMaxNewImageSide));
 }
@@ -87,7 +78,7 @@ BOOL CCorvane_paintDoc::OnNewDocument() {
     LOGPALETTE palette = m_basePalette;
     DWORD seenChangeCount = m_nSeenChangeCount;
     if (m_pShare && m_pShare->ReadPalette(&palette, &seenChangeCount, nullptr)) {
-        const DWORD background = ReadSetting(L"background_color").value_or(0);
+        const DWORD background = ReadShellSetting(L"background_color").value_or(0);
         palette.palPalEntry[0].peRed = static_cast<BYTE>(background);
         palette.palPalEntry[0].peGreen = static_cast<BYTE>(background >> 8);
         palette.palPalEntry[0].peBlue = static_cast<BYTE>(background >> 16);
@@ -98,11 +89,11 @@ BOOL CCorvane_paintDoc::OnNewDocument() {
     const SIZE screen = ScreenMetrics::Current().ScreenSize();
     LONG width = screen.cx;
     LONG height = screen.cy;
-    if (ReadSetting(L"bFileNewImageIsFullscreen") == DWORD{0}) {
+    if (ReadShellSetting(L"bFileNewImageIsFullscreen") == DWORD{0}) {
         width = StoredSide(L"FileNewImageWidth", screen.cx);
         height = StoredSide(L"FileNewImageHeight", screen.cy);
     }
-    const DWORD dpi = ReadSetting(L"FileNewDPI").value_or(kDefaultFileNewDpi);
+    const DWORD dpi = ReadShellSetting(L"FileNewDPI").value_or(kDefaultFileNewDpi);
     const LONG pelsPerMeter = PelsPerMeterFromDpi(static_cast<double>(dpi)).value_or(kDefaultPelsPerMeter);
 
     // The new picture is made before the old one goes: a failure keeps the picture, its path and title.
@@ -173,7 +164,7 @@ BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
     const CSize size = m_pImage->GetSize();
     PrepareUndo(size.cx, size.cy);
     wait.reset();
-    RememberWorkFolder(SettingsKey(), path);
+    RememberWorkFolder(ShellSettingsKey(), path);
     // A picture opened first (from the command line) joins the exchange too, without taking its palette.
     JoinExchange();
     return TRUE;
@@ -196,7 +187,7 @@ BOOL CCorvane_paintDoc::OnSaveDocument(const std::filesystem::path& path) {
         AfxMessageBox(WithReason(QStringLiteral("Error writing to disk: the disk may be full.")), MB_ICONWARNING);
         return FALSE;
     }
-    RememberWorkFolder(SettingsKey(), path);
+    RememberWorkFolder(ShellSettingsKey(), path);
     SetModifiedFlag(FALSE);
     return TRUE;
 }
@@ -223,7 +214,7 @@ BOOL CCorvane_paintDoc::OnFileSaveAs() {
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING,
                        QStringLiteral("GIF (*.gif)|*.gif|PNG (*.png)|*.png|Bitmap (*.bmp)|*.bmp||"), AfxGetMainWnd());
     dialog.m_ofn.nFilterIndex = 1;
-    dialog.m_ofn.initialDir = InitialDialogFolder(SettingsKey());
+    dialog.m_ofn.initialDir = InitialDialogFolder(ShellSettingsKey());
     if (DoModalFileDialog(dialog) != IDOK) return FALSE;
     const CWaitCursor wait;
     if (!OnSaveDocument(dialog.GetPathName())) return FALSE;

@@ -5,6 +5,7 @@
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellHelp.h"
+#include "paint/shell/ShellSettings.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/FolderPickerDialog.h"
@@ -28,8 +29,6 @@ const QString kInvalidCharacter = QStringLiteral("Invalid character in folder na
 // A child folder's name is one name: no separator, and none of the characters that break
 // the folder's address when it is served or its copy on other file systems.
 const QString kForbiddenInChild = QStringLiteral("/\\<>:\"|?*");
-
-const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
 
 QString ProgramTitle() { return QString::fromWCharArray(GetShellConstants().title); }
 
@@ -61,7 +60,7 @@ bool IsFolder(const fs::path& path) {
 // The parent folder stored last, else the documents folder's "WebGL".
 QString InitialParentFolder() {
     std::vector<wchar_t> stored(kFolderChars);
-    if (RegReadString(HKEY_CURRENT_USER, SettingsKey(), L"WebGL_parent_folder", stored.data(),
+    if (RegReadString(HKEY_CURRENT_USER, ShellSettingsKey(), L"WebGL_parent_folder", stored.data(),
                       static_cast<DWORD>(stored.size() * sizeof(wchar_t))) == ERROR_SUCCESS) {
         return QString::fromWCharArray(stored.data());
     }
@@ -72,7 +71,7 @@ QString InitialParentFolder() {
 // The installation's folder of page templates and scripts; nothing when it names none.
 std::optional<fs::path> ReadReferenceFolder() {
     std::vector<wchar_t> folder(kFolderChars);
-    if (RegReadString(HKEY_LOCAL_MACHINE, SettingsKey(), L"corvane_pal_anim_ref_folder", folder.data(),
+    if (RegReadString(HKEY_LOCAL_MACHINE, ShellSettingsKey(), L"corvane_pal_anim_ref_folder", folder.data(),
                       static_cast<DWORD>(folder.size() * sizeof(wchar_t))) != ERROR_SUCCESS ||
         folder[0] == 0) {
         return std::nullopt;
@@ -222,7 +221,7 @@ void CExportAsWebGLDlg::OnOK() {
     if (const auto* sizes = dynamic_cast<const CComboBox*>(GetDlgItem(kSizeList))) {
         m_nImageSizeMode = std::max(sizes->GetCurSel(), 0);
     }
-    RegWriteString(HKEY_CURRENT_USER, SettingsKey(), L"WebGL_parent_folder", parent.toStdWString().c_str());
+    RegWriteString(HKEY_CURRENT_USER, ShellSettingsKey(), L"WebGL_parent_folder", parent.toStdWString().c_str());
     EndDialog(IDOK);
 }
 

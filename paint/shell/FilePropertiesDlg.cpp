@@ -1,10 +1,10 @@
 #include "paint/shell/FilePropertiesDlg.h"
 
-#include "lib/system/RegistryHelpers.h"
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/Corvane_paintView.h"
 #include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellFrame.h"
+#include "paint/shell/ShellSettings.h"
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/WinApp.h"
@@ -16,14 +16,6 @@
 namespace {
 
 constexpr UINT kSideDigits = 8;
-
-const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
-
-std::optional<DWORD> ReadSetting(const wchar_t* name) {
-    DWORD value = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, SettingsKey(), name, &value) != ERROR_SUCCESS) return std::nullopt;
-    return value;
-}
 
 // The active document when it has a picture; null otherwise.
 CCorvane_paintDoc* PictureDocument() {
@@ -74,11 +66,11 @@ BOOL CFilePropertiesDlg::OnInitDialog() {
         }
     }
 
-    m_bNewFullScreen = ReadSetting(L"bFileNewImageIsFullscreen") == DWORD{0} ? 0 : 1;
+    m_bNewFullScreen = ReadShellSetting(L"bFileNewImageIsFullscreen") == DWORD{0} ? 0 : 1;
     SIZE fileNew = full;
     if (!m_bNewFullScreen) {
-        fileNew.cx = static_cast<LONG>(ReadSetting(L"FileNewImageWidth").value_or(static_cast<DWORD>(full.cx)));
-        fileNew.cy = static_cast<LONG>(ReadSetting(L"FileNewImageHeight").value_or(static_cast<DWORD>(full.cy)));
+        fileNew.cx = static_cast<LONG>(ReadShellSetting(L"FileNewImageWidth").value_or(static_cast<DWORD>(full.cx)));
+        fileNew.cy = static_cast<LONG>(ReadShellSetting(L"FileNewImageHeight").value_or(static_cast<DWORD>(full.cy)));
         if (fileNew.cx == full.cx && fileNew.cy == full.cy) m_bNewFullScreen = 1;
     }
     ShowSize(m_bNewFullScreen, kNewFullScreenBox, kNewWidthEdit, kNewHeightEdit, fileNew);
@@ -142,8 +134,8 @@ void CFilePropertiesDlg::OnOK() {
 
     const SIZE screen = ScreenMetrics::Current().ScreenSize();
     const bool fullScreen = *newWidth == screen.cx && *newHeight == screen.cy;
-    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"bFileNewImageIsFullscreen", fullScreen ? 1 : 0);
-    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"FileNewImageWidth", static_cast<DWORD>(*newWidth));
-    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"FileNewImageHeight", static_cast<DWORD>(*newHeight));
+    WriteShellSetting(L"bFileNewImageIsFullscreen", fullScreen ? 1 : 0);
+    WriteShellSetting(L"FileNewImageWidth", static_cast<DWORD>(*newWidth));
+    WriteShellSetting(L"FileNewImageHeight", static_cast<DWORD>(*newHeight));
     EndDialog(IDOK);
 }

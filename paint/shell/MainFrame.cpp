@@ -3,7 +3,6 @@
 #include "lib/image/PackedDib.h"
 #include "lib/palette/DockBarBeside.h"
 #include "lib/palette/Launchers.h"
-#include "lib/system/RegistryHelpers.h"
 #include "lib/system/WindowHelpers.h"
 #include "paint/shell/BackgroundColorDlg.h"
 #include "paint/shell/Corvane_paintApp.h"
@@ -15,6 +14,7 @@
 #include "paint/shell/PeriodDlg.h"
 #include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellHelp.h"
+#include "paint/shell/ShellSettings.h"
 #include "paint/shell/WelcomeDlg.h"
 #include "paint/tools/Nova.h"
 #include "platform/mfc/Clipboard.h"
@@ -22,24 +22,13 @@
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/SliderCtrl.h"
+#include "platform/win/MulDiv.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
 namespace {
-
-const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
-
-std::optional<DWORD> ReadSetting(const wchar_t* name) {
-    DWORD value = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, SettingsKey(), name, &value) != ERROR_SUCCESS) return std::nullopt;
-    return value;
-}
-
-int MulDiv(int number, int numerator, int denominator) {
-    return static_cast<int>((std::int64_t{number} * numerator + denominator / 2) / denominator);
-}
 
 struct ToolCommands {
     ToolType tool;
@@ -182,7 +171,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     DockControlBar(&m_wndUndoBar);
     DockBarBeside(this, &m_wndUndoBar, &m_wndRibbonBar);
 
-    m_nFramePeriodMs = EffectivePeriod(ReadSetting(L"PaletteRotationFramePeriodMs").value_or(kDefaultFramePeriodMs));
+    m_nFramePeriodMs = EffectivePeriod(ReadShellSetting(L"PaletteRotationFramePeriodMs").value_or(kDefaultFramePeriodMs));
     m_hTimerBlock = RotationTimerBlock::Allocate(GetSafeHwnd());
     m_pTimerBlock = RotationTimerBlock::From(m_hTimerBlock);
     StartPaletteTimer();
@@ -192,10 +181,10 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
 void CMainFrame::PlaceWindow() {
     RECT desk;
     GetDesktopRect(&desk);
-    const std::optional<DWORD> left = ReadSetting(L"left");
-    const std::optional<DWORD> top = ReadSetting(L"top");
-    const std::optional<DWORD> width = ReadSetting(L"width");
-    const std::optional<DWORD> height = ReadSetting(L"height");
+    const std::optional<DWORD> left = ReadShellSetting(L"left");
+    const std::optional<DWORD> top = ReadShellSetting(L"top");
+    const std::optional<DWORD> width = ReadShellSetting(L"width");
+    const std::optional<DWORD> height = ReadShellSetting(L"height");
     if (left && top && width && height) {
         // Stored as DWORDs: left and top may be negative on a desktop left of or above the main screen.
         const std::int64_t x = static_cast<LONG>(*left);
@@ -243,7 +232,8 @@ int CMainFrame::RestartPaletteTimer(UINT periodMs) {
     if (!m_pTimerBlock) return -1;
     KillPaletteTimer();
     m_pTimerBlock->hwnd = GetSafeHwnd();
-    m_pTimerBlock->busy.store(0);
+    // The busy word stays: a tick already queued clears it when handled, so the new timer
+    // neither posts a second one beside it nor waits for one that never comes.
     m_nFramePeriodMs = EffectivePeriod(periodMs);
     StartPaletteTimer();
     return 0;
@@ -256,12 +246,12 @@ CPalette* CMainFrame::GetDocPalette() const {
 
 BOOL CMainFrame::DestroyWindow() {
     if (!GetWidget()) return FALSE;
-    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"MaximizedFlag", IsZoomed() ? 1 : 0);
+    WriteShellSetting(L"MaximizedFlag", IsZoomed() ? 1 : 0);
     const RECT normal = GetNormalRect();
-    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"left", static_cast<DWORD>(normal.left));
-    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"top", static_cast<DWORD>(normal.top));
-    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"width", static_cast<DWORD>(normal.right - normal.left));
-    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"height", static_cast<DWORD>(normal.bottom - normal.top));
+    WriteShellSetting(L"left", static_cast<DWORD>(normal.left));
+    WriteShellSetting(L"top", static_cast<DWORD>(normal.top));
+    WriteShellSetting(L"width", static_cast<DWORD>(normal.right - normal.left));
+    WriteShellSetting(L"height", static_cast<DWORD>(normal.bottom - normal.top));
     // The tool settings windows go first and keep their placement and settings.
     for (std::unique_ptr<CNova>& window : m_toolWindows) window.reset();
     return CFrameWnd::DestroyWindow();
@@ -330,6 +320,8 @@ CNova* CMainFrame::GetToolWindow(ToolType tool) const {
     const auto index = static_cast<std::size_t>(tool);
     return index < m_toolWindows.size() ? m_toolWindows[index].get() : nullptr;
 }
+
+const wchar_t* CMainFrame::GetSettingsKey() const { return ShellSettingsKey(); }
 
 void CMainFrame::ShowHelp(DWORD context) { ShowHelpContext(context); }
 
@@ -609,9 +601,10 @@ void CMainFrame::OnBackgroundColor() {
     SetRibbonPalette(&palette);
     RedrawView();
     if (dialog.m_nDefaultOnFileNew) {
+        // Red in the lowest byte, then green, blue and the entry's flags; File New reads the lower three.
         const DWORD value = DWORD{background.peRed} | (DWORD{background.peGreen} << 8) |
                             (DWORD{background.peBlue} << 16) | (DWORD{background.peFlags} << 24);
-        RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"background_color", value);
+        WriteShellSetting(L"background_color", value);
     }
 }
 

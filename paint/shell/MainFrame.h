@@ -56,6 +56,7 @@ public:
     int RestartPaletteTimer(UINT periodMs) override;
     // For the frame period dialog and the tool settings windows.
     UINT GetFramePeriodMs() const override { return m_nFramePeriodMs; }
+    const wchar_t* GetSettingsKey() const override;
     void ShowHelp(DWORD context) override;
     int RunFileDialog(CFileDialog& dialog) override;
     // The active document's palette, for the tool settings windows; null without one.

@@ -1,9 +1,8 @@
 #include "paint/shell/PeriodDlg.h"
 
-#include "lib/system/RegistryHelpers.h"
 #include "lib/system/ScrollStep.h"
-#include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellHelp.h"
+#include "paint/shell/ShellSettings.h"
 #include "platform/mfc/ScrollBar.h"
 
 CPeriodDlg::CPeriodDlg(PaletteTimerControl* timer, CWnd* parent) : CDialog(kTemplateId, parent), m_pTimer(timer) {
@@ -41,7 +40,7 @@ void CPeriodDlg::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
 
 void CPeriodDlg::OnOK() {
     if (m_pTimer && m_pTimer->GetFramePeriodMs() != static_cast<UINT>(m_nOpeningPeriodMs)) {
-        RegWriteDword(HKEY_CURRENT_USER, GetShellConstants().settingsKey, L"PaletteRotationFramePeriodMs",
+        WriteShellSetting(L"PaletteRotationFramePeriodMs",
                       m_pTimer->GetFramePeriodMs());
     }
     EndDialog(IDOK);
@@ -55,10 +54,3 @@ void CPeriodDlg::OnCancel() {
 }
 
 void CPeriodDlg::OnHelp() { ShowHelpContext(kHelpContext); }
-
-INT_PTR ChooseFramePeriod(PaletteTimerControl* timer) {
-    CPeriodDlg dialog(timer);
-    const INT_PTR result = dialog.DoModal();
-    SetHelpContext(kMainHelpContext);
-    return result;
-}

@@ -38,7 +38,3 @@ private:
 
     PaletteTimerControl* m_pTimer;
 };
-
-// The frame's Palette > Palette Rotation Frame Period command: runs the dialog on the
-// frame's timer and puts the help context back afterwards.
-INT_PTR ChooseFramePeriod(PaletteTimerControl* timer);

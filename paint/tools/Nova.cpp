@@ -3,7 +3,6 @@
 #include "lib/system/RegistryHelpers.h"
 #include "lib/system/SampleData.h"
 #include "lib/system/WindowHelpers.h"
-#include "paint/shell/ShellConstants.h"
 #include "paint/tools/BlackHoleDib.h"
 #include "paint/tools/BucketFillDib.h"
 #include "paint/tools/NebulaDib.h"
@@ -21,6 +20,7 @@
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/WaitCursor.h"
+#include "platform/win/MulDiv.h"
 
 #include <QGuiApplication>
 
@@ -30,9 +30,6 @@
 #include <string>
 
 namespace {
-
-// The tool windows are Corvane Paint's alone.
-const wchar_t* const kSettingsKey = kCorvanePaintConstants.settingsKey;
 
 constexpr int kMinStampSize = 40;
 constexpr int kDefaultDpi = 96;
@@ -79,27 +76,8 @@ bool StoresStampValues(ToolType toolType) {
     return toolType == TOOL_NOVA || toolType == TOOL_NEUTRON_STAR || toolType == TOOL_SOL || toolType == TOOL_PEN;
 }
 
-// a x b / c rounded to the nearest.
-int MulDiv(int a, int b, int c) {
-    const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    return static_cast<int>((product + (product >= 0 ? c / 2 : -c / 2)) / c);
-}
-
 std::wstring ValueName(ToolType toolType, const wchar_t* suffix) {
     return std::wstring(Info(toolType).prefix) + suffix;
-}
-
-bool ReadInt(ToolType toolType, const wchar_t* suffix, int* value) {
-    DWORD stored = static_cast<DWORD>(*value);
-    if (RegReadDword(HKEY_CURRENT_USER, kSettingsKey, ValueName(toolType, suffix).c_str(), &stored) != ERROR_SUCCESS) {
-        return false;
-    }
-    *value = static_cast<int>(stored);
-    return true;
-}
-
-void WriteInt(ToolType toolType, const wchar_t* suffix, int value) {
-    RegWriteDword(HKEY_CURRENT_USER, kSettingsKey, ValueName(toolType, suffix).c_str(), static_cast<DWORD>(value));
 }
 
 }  // namespace
@@ -125,6 +103,21 @@ CNova::CNova(ToolType toolType, ToolWindowHost& host) : m_toolType(toolType), m_
 
 CNova::~CNova() {
     if (GetWidget()) DestroyWindow();
+}
+
+bool CNova::ReadSetting(const wchar_t* suffix, int* value) const {
+    DWORD stored = static_cast<DWORD>(*value);
+    if (RegReadDword(HKEY_CURRENT_USER, m_host.GetSettingsKey(), ValueName(m_toolType, suffix).c_str(), &stored) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    *value = static_cast<int>(stored);
+    return true;
+}
+
+void CNova::WriteSetting(const wchar_t* suffix, int value) const {
+    RegWriteDword(HKEY_CURRENT_USER, m_host.GetSettingsKey(), ValueName(m_toolType, suffix).c_str(),
+                  static_cast<DWORD>(value));
 }
 
 QString CNova::Title(ToolType toolType) { return QString::fromLatin1(Info(toolType).title); }
@@ -155,6 +148,8 @@ int CNova::OnCreate(CREATESTRUCT* cs) {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
     const UINT sideBar = Info(m_toolType).sideBar;
     if (!m_wndSideBar.Create(this, sideBar, CBRS_LEFT, sideBar)) return -1;
+    // The names go in before the layout, which takes the width of a bar that shows them whole.
+    m_wndSideBar.FillPatternList(m_toolType, Info(m_toolType).pattern);
     RecalcLayout();
     PlaceFromSettings();
     LoadSettings();
@@ -170,8 +165,8 @@ void CNova::PlaceFromSettings() {
     int top = 0;
     int width = 0;
     int height = 0;
-    if (!ReadInt(m_toolType, L"_left", &left) || !ReadInt(m_toolType, L"_top", &top) ||
-        !ReadInt(m_toolType, L"_width", &width) || !ReadInt(m_toolType, L"_height", &height)) {
+    if (!ReadSetting(L"_left", &left) || !ReadSetting(L"_top", &top) ||
+        !ReadSetting(L"_width", &width) || !ReadSetting(L"_height", &height)) {
         return;
     }
     RECT desktop;
@@ -358,26 +353,26 @@ CNova::Values CNova::ReadValues() {
     if (StoresStampValues(m_toolType) || IsFillTool(m_toolType)) {
         values.phase = info.phase;
         values.zoom = info.zoom;
-        ReadInt(m_toolType, L"_color_phase_angle", &values.phase);
-        ReadInt(m_toolType, L"_zoom_factor", &values.zoom);
+        ReadSetting(L"_color_phase_angle", &values.phase);
+        ReadSetting(L"_zoom_factor", &values.zoom);
     }
     if (StoresStampValues(m_toolType)) {
         values.exploding = info.exploding;
-        ReadInt(m_toolType, L"_exploding_flag", &values.exploding);
+        ReadSetting(L"_exploding_flag", &values.exploding);
     }
     if (m_toolType == TOOL_NEUTRON_STAR) {
         values.fade = info.extra;
-        ReadInt(m_toolType, L"_fade_percent", &values.fade);
+        ReadSetting(L"_fade_percent", &values.fade);
     }
     if (m_toolType == TOOL_PEN) {
         values.brushRadius = info.extra;
-        ReadInt(m_toolType, L"_brush_radius", &values.brushRadius);
+        ReadSetting(L"_brush_radius", &values.brushRadius);
     }
     if (IsFillTool(m_toolType)) {
         values.pattern = info.pattern;
-        ReadInt(m_toolType, L"_fill_pattern", &values.pattern);
+        ReadSetting(L"_fill_pattern", &values.pattern);
         wchar_t path[260];
-        if (RegReadString(HKEY_CURRENT_USER, kSettingsKey, ValueName(m_toolType, L"_fill_pattern_filepath").c_str(),
+        if (RegReadString(HKEY_CURRENT_USER, m_host.GetSettingsKey(), ValueName(m_toolType, L"_fill_pattern_filepath").c_str(),
                           path, sizeof(path)) == ERROR_SUCCESS) {
             m_strFillPatternPath = QString::fromWCharArray(path);
         } else {
@@ -663,25 +658,25 @@ void CNova::OnDestroy() {
 void CNova::SaveSettings() {
     if (!GetWidget()) return;
     const CRect normal = GetNormalRect();
-    WriteInt(m_toolType, L"_left", normal.left);
-    WriteInt(m_toolType, L"_top", normal.top);
-    WriteInt(m_toolType, L"_width", normal.Width());
-    WriteInt(m_toolType, L"_height", normal.Height());
+    WriteSetting(L"_left", normal.left);
+    WriteSetting(L"_top", normal.top);
+    WriteSetting(L"_width", normal.Width());
+    WriteSetting(L"_height", normal.Height());
     if (IsFillTool(m_toolType)) {
-        RegWriteString(HKEY_CURRENT_USER, kSettingsKey, ValueName(m_toolType, L"_fill_pattern_filepath").c_str(),
+        RegWriteString(HKEY_CURRENT_USER, m_host.GetSettingsKey(), ValueName(m_toolType, L"_fill_pattern_filepath").c_str(),
                        m_strFillPatternPath.toStdWString().c_str());
     }
     // The values the stamp was built with, which are those the user last saw.
     if (const auto* pattern = dynamic_cast<const CBucketFillDib*>(m_pStamp.get())) {
-        WriteInt(m_toolType, L"_color_phase_angle", pattern->m_nColorPhaseAngle);
-        WriteInt(m_toolType, L"_zoom_factor", pattern->m_nZoomFactor);
-        WriteInt(m_toolType, L"_fill_pattern", pattern->m_nFillPattern);
+        WriteSetting(L"_color_phase_angle", pattern->m_nColorPhaseAngle);
+        WriteSetting(L"_zoom_factor", pattern->m_nZoomFactor);
+        WriteSetting(L"_fill_pattern", pattern->m_nFillPattern);
         return;
     }
     if (!m_pStamp || !StoresStampValues(m_toolType)) return;
-    WriteInt(m_toolType, L"_color_phase_angle", m_pStamp->m_nColorPhaseAngle);
-    WriteInt(m_toolType, L"_exploding_flag", m_pStamp->m_bExploding);
-    WriteInt(m_toolType, L"_zoom_factor", m_pStamp->m_nZoomFactor);
-    if (m_toolType == TOOL_NEUTRON_STAR) WriteInt(m_toolType, L"_fade_percent", m_pStamp->m_nExtraParam);
-    if (m_toolType == TOOL_PEN) WriteInt(m_toolType, L"_brush_radius", m_pStamp->m_nExtraParam);
+    WriteSetting(L"_color_phase_angle", m_pStamp->m_nColorPhaseAngle);
+    WriteSetting(L"_exploding_flag", m_pStamp->m_bExploding);
+    WriteSetting(L"_zoom_factor", m_pStamp->m_nZoomFactor);
+    if (m_toolType == TOOL_NEUTRON_STAR) WriteSetting(L"_fade_percent", m_pStamp->m_nExtraParam);
+    if (m_toolType == TOOL_PEN) WriteSetting(L"_brush_radius", m_pStamp->m_nExtraParam);
 }

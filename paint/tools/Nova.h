@@ -107,6 +107,9 @@ private:
 
     int PaletteEntries() const;
     std::unique_ptr<CNovaDib> NewStamp() const;
+    // One of the tool's values in the program's settings; false leaves *value as it was.
+    bool ReadSetting(const wchar_t* suffix, int* value) const;
+    void WriteSetting(const wchar_t* suffix, int value) const;
     void PlaceFromSettings();
     Values ReadValues();
     void SetControls(const Values& values, int paletteEntries);

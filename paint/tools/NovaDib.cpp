@@ -4,6 +4,7 @@
 
 #include "platform/mfc/DC.h"
 #include "platform/mfc/WaitCursor.h"
+#include "platform/win/MulDiv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +15,6 @@ namespace {
 
 constexpr int kMinZoom = 1;
 constexpr int kMaxZoom = 10;
-
-// a x b / c rounded to the nearest, for the non-negative values of the circle's geometry.
-int MulDivRounded(int a, int b, int c) {
-    return static_cast<int>((static_cast<std::int64_t>(a) * b + c / 2) / c);
-}
 
 }  // namespace
 
@@ -135,7 +131,7 @@ void CNovaDib::DrawCircle(CDC* dc, const Circle& circle, bool withCross) {
         const int cx = circle.cx;
         const int cy = circle.cy;
         const int r = circle.r;
-        const int k = MulDivRounded(r, 707, 1000);
+        const int k = MulDiv(r, 707, 1000);
         const auto line = [dc](int x0, int y0, int x1, int y1) {
             dc->MoveTo(x0, y0);
             dc->LineTo(x1, y1);
@@ -158,7 +154,7 @@ bool CNovaDib::HitTest(const POINT* origin, const POINT* point) const {
     const Circle circle = CircleAt(origin);
     const RECT& b = circle.bounds;
     if (point->x < b.left || point->x >= b.right || point->y < b.top || point->y >= b.bottom) return false;
-    const int k = MulDivRounded(circle.r, 707, 1000);
+    const int k = MulDiv(circle.r, 707, 1000);
     if (point->x >= circle.cx - k && point->x < circle.cx + k + 1 && point->y >= circle.cy - k - 1 &&
         point->y < circle.cy + k) {
         return true;

@@ -120,6 +120,26 @@ void CNovaSideBar::FillPatternList(ToolType toolType, int patternId) {
         if (pattern.id == patternId) selected = index;
     }
     list->SetCurSel(selected);
+    FitPatternList();
+}
+
+void CNovaSideBar::FitPatternList() {
+    const CComboBox* list = GetPatternList();
+    QWidget* bar = GetWidget();
+    const int extra = list ? list->GetIdealWidth() - list->GetWidget()->width() : 0;
+    if (extra <= 0) return;
+    // Wider names than the template foresaw (a wider font): the bar grows with the list. The
+    // controls that start at its left margin stretch along, the centred buttons stay centred.
+    const int margin = bar->width() / 5;
+    for (QWidget* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect place = control->geometry();
+        if (place.left() < margin) {
+            control->resize(place.width() + extra, place.height());
+        } else {
+            control->move(place.left() + extra / 2, place.top());
+        }
+    }
+    bar->setFixedWidth(bar->width() + extra);
 }
 
 int CNovaSideBar::GetSelectedPattern() const {

@@ -64,7 +64,8 @@ public:
     void SetControlText(UINT id, const QString& text);
     void ShowControl(UINT id, bool show);
 
-    // The tool's fill patterns in the list, selecting the last with the id (the first when none has it).
+    // The tool's fill patterns in the list, selecting the last with the id (the first when none
+    // has it); the list is made wide enough for every name.
     void FillPatternList(ToolType toolType, int patternId);
     // The id of the selected pattern; 1 without a list or a selection.
     int GetSelectedPattern() const;
@@ -77,4 +78,8 @@ protected:
     int OnCreate(CREATESTRUCT* cs) override;
     // Scroll bars report to the bar; their reports go on to the settings window.
     void OnHScroll(UINT code, UINT position, CScrollBar* bar) override;
+
+private:
+    // The list shows its longest name whole, the bar growing as much as the list must.
+    void FitPatternList();
 };

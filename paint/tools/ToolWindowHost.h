@@ -1,6 +1,6 @@
 #pragma once
 // What a tool settings window needs of the program around it: the active document's palette
-// and picture, the palette's pace and the program's help. The main frame provides it; tests put their own.
+// and picture, the palette's pace, where the program keeps its settings and its help. The main frame provides it; tests put their own.
 
 #include "platform/win/WindowMessage.h"
 
@@ -19,6 +19,8 @@ public:
     virtual const CDib8Bit* GetDocImage() const = 0;
     // The palette rotation's frame period in milliseconds.
     virtual UINT GetFramePeriodMs() const = 0;
+    // The key under which the tools keep their values in the user's settings store.
+    virtual const wchar_t* GetSettingsKey() const = 0;
     // Opens the help topic of the context number.
     virtual void ShowHelp(DWORD context) = 0;
     // Runs a file dialog with the program's help on file dialogs while it is up.

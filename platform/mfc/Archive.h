@@ -32,7 +32,6 @@ public:
 
     BOOL IsLoading() const { return m_bLoading ? TRUE : FALSE; }
     BOOL IsStoring() const { return m_bLoading ? FALSE : TRUE; }
-    CFile* GetFile() const { return m_pFile; }
 
     // Writes out what a storing archive holds; the file stays open.
     void Flush();

@@ -28,7 +28,3 @@ void CCmdTarget::MapCommandRange(UINT first, UINT last, std::function<void(UINT)
 void CCmdTarget::MapUpdateCommandUI(UINT id, std::function<void(CCmdUI*)> handler) {
     m_updates[id] = std::move(handler);
 }
-
-void CCmdTarget::MapUpdateCommandUIRange(UINT first, UINT last, std::function<void(CCmdUI*)> handler) {
-    for (UINT id = first; id <= last; ++id) m_updates[id] = handler;
-}

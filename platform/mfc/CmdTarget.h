@@ -43,7 +43,6 @@ protected:
     void MapCommand(UINT id, std::function<void()> handler);
     void MapCommandRange(UINT first, UINT last, std::function<void(UINT)> handler);
     void MapUpdateCommandUI(UINT id, std::function<void(CCmdUI*)> handler);
-    void MapUpdateCommandUIRange(UINT first, UINT last, std::function<void(CCmdUI*)> handler);
 
 private:
     std::map<UINT, std::function<void(UINT)>> m_commands;

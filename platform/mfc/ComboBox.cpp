@@ -56,3 +56,14 @@ int CComboBox::SetItemData(int index, std::intptr_t data) {
     Box(GetWidget())->setItemData(index, QVariant::fromValue<qintptr>(data));
     return 0;
 }
+
+int CComboBox::GetIdealWidth() const {
+    QComboBox* box = GetWidget() ? Box(GetWidget()) : nullptr;
+    if (!box) return 0;
+    // Qt measures the items only for this policy; the box keeps its own afterwards.
+    const QComboBox::SizeAdjustPolicy policy = box->sizeAdjustPolicy();
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int width = box->sizeHint().width();
+    box->setSizeAdjustPolicy(policy);
+    return width;
+}

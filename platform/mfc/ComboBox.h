@@ -24,6 +24,8 @@ public:
     // CB_ERR for an index outside the list.
     std::intptr_t GetItemData(int index) const;
     int SetItemData(int index, std::intptr_t data);
+    // The width, in pixels, at which the closed list shows each of its items whole.
+    int GetIdealWidth() const;
 
 protected:
     // Its height is that of the closed list; the template's height includes the open one.

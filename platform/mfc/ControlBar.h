@@ -14,10 +14,8 @@ public:
     ~CControlBar() override;
 
     DWORD GetBarStyle() const { return m_dwBarStyle; }
-    void SetBarStyle(DWORD style) { m_dwBarStyle = style; }
     // The sides of the frame the bar may be docked to (CBRS_ALIGN_*); 0 keeps it in place.
     void EnableDocking(DWORD sides);
-    DWORD GetDockingSides() const { return m_dwDockSides; }
     BOOL DestroyWindow() override;
     // Brings the bar's buttons up to date through the target's update handlers (idle time).
     virtual void OnUpdateCmdUI(CFrameWnd* /*target*/) {}

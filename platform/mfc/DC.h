@@ -45,7 +45,6 @@ public:
 
     // Where logical (0, 0) lies in the window's client area; returns the previous origin.
     CPoint SetViewportOrg(int x, int y);
-    CPoint GetViewportOrg() const { return m_viewportOrg; }
     // Client (device) coordinates to logical ones and back.
     void DPtoLP(POINT* points, int count = 1) const;
     void DPtoLP(RECT* rect) const;

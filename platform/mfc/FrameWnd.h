@@ -28,7 +28,6 @@ public:
     // The view made for the context, as the frame's client area; null when it could not be made.
     CView* CreateView(CCreateContext* context, UINT id);
     CView* GetActiveView() const { return m_pActiveView; }
-    void SetActiveView(CView* view) { m_pActiveView = view; }
     // The active view's document.
     CDocument* GetActiveDocument() const;
     // The document is ready: the views' initial update, and the title.

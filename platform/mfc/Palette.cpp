@@ -10,12 +10,6 @@ BOOL CPalette::CreatePalette(const LOGPALETTE* palette) {
     return TRUE;
 }
 
-BOOL CPalette::DeleteObject() {
-    if (!IsCreated()) return FALSE;
-    m_entries.clear();
-    return TRUE;
-}
-
 UINT CPalette::SetPaletteEntries(UINT start, UINT count, const PALETTEENTRY* entries) {
     if (!entries || start >= m_entries.size()) return 0;
     const UINT n = std::min<UINT>(count, static_cast<UINT>(m_entries.size()) - start);

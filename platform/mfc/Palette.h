@@ -11,7 +11,6 @@ class CPalette {
 public:
     // FALSE when it exists already, or the count is 0 or above 256.
     BOOL CreatePalette(const LOGPALETTE* palette);
-    BOOL DeleteObject();
     bool IsCreated() const { return !m_entries.empty(); }
     int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
     // Both give the number of entries set or read: those of [start, start + count) that exist.

@@ -45,7 +45,6 @@ public:
     // Destroys the frame's window when it is still there, then deletes frame and document.
     void CloseAllDocuments();
 
-    UINT GetResourceId() const { return m_nResourceId; }
     CDocument* GetDocument() const { return m_pDocument.get(); }
     CFrameWnd* GetFrame() const { return m_pFrame.get(); }
 

@@ -49,9 +49,8 @@ public:
     // frame of a window with a caption (which includes WS_BORDER) is the desktop's.
     bool HasBorder() const { return (m_dwStyle & WS_CAPTION) == WS_BORDER; }
     CWnd* GetParent() const { return m_pParent; }
-    // Notifications of control bars go to their owner; it is the parent unless set otherwise.
-    CWnd* GetOwner() const { return m_pOwner ? m_pOwner : m_pParent; }
-    void SetOwner(CWnd* owner) { m_pOwner = owner; }
+    // Notifications of control bars go to their owner, which is their parent.
+    CWnd* GetOwner() const { return m_pParent; }
     // The child window with the id, or null.
     CWnd* GetDlgItem(int id) const;
 
@@ -196,7 +195,6 @@ private:
     QPointer<QWidget> m_pDyingWidget;
     WndEventRouter* m_pRouter = nullptr;
     CWnd* m_pParent = nullptr;
-    CWnd* m_pOwner = nullptr;
     std::vector<CWnd*> m_children;
     UINT m_nId = 0;
     DWORD m_dwStyle = 0;

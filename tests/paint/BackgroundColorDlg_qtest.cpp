@@ -1,6 +1,8 @@
-#include "lib/system/RegistryHelpers.h"
+#include "tests/paint/shell/PaintProgram.h"
+#include "tests/support/PaintSettings.h"
+
 #include "paint/shell/BackgroundColorDlg.h"
-#include "paint/shell/ShellConstants.h"
+#include "paint/shell/PaintMessages.h"
 #include "paint/shell/ShellHelp.h"
 #include "platform/mfc/AppHelp.h"
 #include "platform/mfc/ScrollBar.h"
@@ -14,14 +16,6 @@
 #include <QTest>
 
 namespace {
-
-const wchar_t* SettingsKey() { return GetShellConstants().settingsKey; }
-
-std::optional<DWORD> StoredBackground() {
-    DWORD value = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, SettingsKey(), L"background_color", &value) != ERROR_SUCCESS) return {};
-    return value;
-}
 
 QScrollBar* Bar(CDialog& dialog, UINT id) {
     return qobject_cast<QScrollBar*>(dialog.GetDlgItem(static_cast<int>(id))->GetWidget());
@@ -108,50 +102,54 @@ private slots:
         });
     }
 
-    void theCommandAppliesOkAndStoresTheDefaultOnlyWhenAsked_data() {
+    void theFramesCommandAppliesOkToTheDocumentAndStoresTheDefaultOnlyWhenAsked_data() {
         QTest::addColumn<bool>("check");
         QTest::addColumn<bool>("ok");
         QTest::newRow("OK, box unchecked") << false << true;
         QTest::newRow("OK, box checked") << true << true;
         QTest::newRow("Cancel after moving the bars and checking the box") << true << false;
     }
-    void theCommandAppliesOkAndStoresTheDefaultOnlyWhenAsked() {
+    void theFramesCommandAppliesOkToTheDocumentAndStoresTheDefaultOnlyWhenAsked() {
         QFETCH(bool, check);
         QFETCH(bool, ok);
         TempEnvironment environment;
-        RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), L"background_color", 0x00123456);
-        PALETTEENTRY entry0{10, 20, 30, 1};
+        StoreQuickStart();
+        Store(L"background_color", 0x00123456);
+        Program program;
+        program.StopPaletteTimer();
+        CCorvane_paintDoc* document = program.Document();
+        LOGPALETTE palette = program.DocumentPalette();
+        palette.palPalEntry[0] = {10, 20, 30, PC_RESERVED};
+        document->SetDocPalette(&palette);
+        document->SetModifiedFlag(FALSE);
+
         // The command makes its own dialog: act on it through the widget that comes up.
         QTimer::singleShot(0, [&] {
             auto* widget = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(widget);
             const QList<QScrollBar*> bars = widget->findChildren<QScrollBar*>();
             QCOMPARE(bars.size(), 3);
+            QCOMPARE(bars[0]->value(), 255 - 10);  // opened on the document's background
             bars[0]->triggerAction(QAbstractSlider::SliderPageStepSub);  // red + 10
             bars[2]->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // blue - 1
             if (check) widget->findChild<QCheckBox*>()->click();
-            if (ok) {
-                QTest::keyClick(widget, Qt::Key_Return);
-            } else {
-                QTest::keyClick(widget, Qt::Key_Escape);
-            }
+            QTest::keyClick(widget, ok ? Qt::Key_Return : Qt::Key_Escape);
         });
-        const BOOL applied = ChooseBackgroundColor(&entry0);
+        program.Frame()->SendMessage(WM_COMMAND, ID_BACKGROUND_COLOR);
         QCOMPARE(GetHelpContext(), kMainHelpContext);
-        if (!ok) {
-            QCOMPARE(applied, FALSE);
-            QCOMPARE(entry0.peRed, BYTE{10});
-            QCOMPARE(entry0.peBlue, BYTE{30});
-            QCOMPARE(StoredBackground(), std::optional<DWORD>(0x00123456));
-            return;
+
+        const PALETTEENTRY background = program.DocumentPalette().palPalEntry[0];
+        const PALETTEENTRY expected = ok ? PALETTEENTRY{20, 20, 29, PC_RESERVED} : PALETTEENTRY{10, 20, 30, PC_RESERVED};
+        QCOMPARE(std::vector<BYTE>({background.peRed, background.peGreen, background.peBlue, background.peFlags}),
+                 std::vector<BYTE>({expected.peRed, expected.peGreen, expected.peBlue, expected.peFlags}));
+        QCOMPARE(bool(document->IsModified()), ok);
+        if (ok) {
+            const PALETTEENTRY shown = program.Frame()->m_wndRibbonBar.m_ribbon.GetLogPalette().palPalEntry[0];
+            QCOMPARE(std::vector<BYTE>({shown.peRed, shown.peGreen, shown.peBlue}),
+                     std::vector<BYTE>({expected.peRed, expected.peGreen, expected.peBlue}));
         }
-        QCOMPARE(applied, TRUE);
-        QCOMPARE(entry0.peRed, BYTE{20});
-        QCOMPARE(entry0.peGreen, BYTE{20});
-        QCOMPARE(entry0.peBlue, BYTE{29});
-        QCOMPARE(entry0.peFlags, BYTE{1});
         // Red lowest, then green, blue and the entry's flags.
-        QCOMPARE(StoredBackground(), std::optional<DWORD>(check ? 0x011D1414 : 0x00123456));
+        QCOMPARE(Setting(L"background_color"), std::optional<DWORD>(ok && check ? 0x011D1414 : 0x00123456));
     }
 
     void f1OpensTheDialogsHelpContext() {

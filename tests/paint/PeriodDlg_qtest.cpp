@@ -1,6 +1,8 @@
-#include "lib/system/RegistryHelpers.h"
+#include "tests/paint/shell/PaintProgram.h"
+#include "tests/support/PaintSettings.h"
+
+#include "paint/shell/PaintMessages.h"
 #include "paint/shell/PeriodDlg.h"
-#include "paint/shell/ShellConstants.h"
 #include "paint/shell/ShellHelp.h"
 #include "platform/win/RegistryStore.h"
 
@@ -31,14 +33,7 @@ private:
     UINT m_nPeriod;
 };
 
-std::optional<DWORD> StoredPeriod() {
-    DWORD value = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, GetShellConstants().settingsKey, L"PaletteRotationFramePeriodMs", &value) !=
-        ERROR_SUCCESS) {
-        return {};
-    }
-    return value;
-}
+std::optional<DWORD> StoredPeriod() { return Setting(L"PaletteRotationFramePeriodMs"); }
 
 QScrollBar* PeriodBar(CDialog& dialog) {
     return qobject_cast<QScrollBar*>(dialog.GetDlgItem(CPeriodDlg::kPeriodBar)->GetWidget());
@@ -151,11 +146,35 @@ private slots:
         QCOMPARE(StoredPeriod(), std::nullopt);
     }
 
-    void theCommandPutsTheHelpContextBack() {
-        FakeTimer timer(60);
-        QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
-        QCOMPARE(ChooseFramePeriod(&timer), INT_PTR{IDCANCEL});
+    void theFramesCommandRunsTheDialogOnTheFramesTimer_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK keeps and stores the new period") << true;
+        QTest::newRow("Cancel puts the old one back") << false;
+    }
+    void theFramesCommandRunsTheDialogOnTheFramesTimer() {
+        QFETCH(bool, ok);
+        TempEnvironment environment;
+        StoreQuickStart();
+        Store(L"PaletteRotationFramePeriodMs", 80);
+        Program program;
+        CMainFrame* frame = program.Frame();
+        QCOMPARE(frame->m_nFramePeriodMs, 80u);
+        QTimer::singleShot(0, [&] {
+            auto* widget = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(widget);
+            auto* bar = widget->findChild<QScrollBar*>();
+            QCOMPARE(bar->value(), 80);
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            // The frame's timer runs at the new period while the dialog is open.
+            QCOMPARE(frame->m_nFramePeriodMs, 90u);
+            QVERIFY(frame->m_nTimerId != 0);
+            QTest::keyClick(widget, ok ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        frame->SendMessage(WM_COMMAND, ID_FRAME_PERIOD);
         QCOMPARE(GetHelpContext(), kMainHelpContext);
+        QCOMPARE(frame->m_nFramePeriodMs, ok ? 90u : 80u);
+        QVERIFY(frame->m_nTimerId != 0);
+        QCOMPARE(Setting(L"PaletteRotationFramePeriodMs"), std::optional<DWORD>(ok ? 90 : 80));
     }
 
     void theHelpButtonOpensItsContextWhenTheInstallationNamesAHelpFile() {

@@ -14,3 +14,11 @@ inline std::optional<DWORD> Setting(const wchar_t* name) {
     if (RegReadDword(HKEY_CURRENT_USER, kSettings, name, &value) != ERROR_SUCCESS) return std::nullopt;
     return value;
 }
+
+// A start without the welcome, on a small picture.
+inline void StoreQuickStart() {
+    Store(L"AlreadyRanOnceFlag", 1);
+    Store(L"bFileNewImageIsFullscreen", 0);
+    Store(L"FileNewImageWidth", 64);
+    Store(L"FileNewImageHeight", 48);
+}

@@ -26,8 +26,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -53,6 +55,22 @@ public:
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Counts the palette ticks a window handles.
+class TickCounter : public QObject {
+public:
+    explicit TickCounter(QWidget* window) { window->installEventFilter(this); }
+    int ticks = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == PostedMessageEvent::EventType() &&
+            static_cast<PostedMessageEvent*>(event)->message == WM_PALETTE_TICK) {
+            ++ticks;
+        }
         return false;
     }
 };
@@ -559,6 +577,31 @@ private slots:
         QCOMPARE(frame->RestartPaletteTimer(0), 0);
         QCOMPARE(frame->m_nFramePeriodMs, std::max(frame->m_nTimerResolution, 1U));
         QVERIFY(frame->m_nTimerId != 0);
+    }
+
+    void aRestartNeitherLosesNorDoublesAQueuedTick() {
+        Program program;
+        CMainFrame* frame = program.Frame();
+        program.StopPaletteTimer();
+        QCoreApplication::processEvents();
+        TickCounter counter(frame->GetWidget());
+        const auto tickQueued = [frame] {
+            // Waits without handling events, as a busy user-interface thread does.
+            for (int i = 0; i < 5000 && frame->m_pTimerBlock->busy.load() == 0; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return frame->m_pTimerBlock->busy.load() != 0;
+        };
+        QCOMPARE(frame->RestartPaletteTimer(20), 0);
+        QVERIFY(tickQueued());
+        QCOMPARE(frame->RestartPaletteTimer(20), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        program.StopPaletteTimer();
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.ticks, 1);
+        // The handled tick made room: the restarted timer goes on ticking.
+        QCOMPARE(frame->RestartPaletteTimer(20), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(counter.ticks >= 3, 5000);
     }
 
     void aPaletteHolderThatDoesNotStartIsTold() {

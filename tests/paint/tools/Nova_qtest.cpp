@@ -22,6 +22,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <array>
@@ -30,7 +32,8 @@
 
 namespace {
 
-const wchar_t kKey[] = L"Software\\Quillon\\Corvane Paint\\Settings";
+// Not the program's own key: the windows keep their values where their host says.
+const wchar_t kKey[] = L"Software\\Quillon\\Tool Host\\Settings";
 
 // The document's palette: entry i is (i, 255 - i, i / 2).
 QRgb EntryColor(int i) { return qRgb(i, 255 - i, i / 2); }
@@ -51,6 +54,7 @@ public:
     CPalette* GetDocPalette() const override { return hasDocument ? &m_palette : nullptr; }
     const CDib8Bit* GetDocImage() const override { return hasDocument ? &picture : nullptr; }
     UINT GetFramePeriodMs() const override { return 60; }
+    const wchar_t* GetSettingsKey() const override { return kKey; }
     void ShowHelp(DWORD context) override { ShowHelpContext(context); }
     int RunFileDialog(CFileDialog& dialog) override { return dialog.DoModal(); }
 
@@ -454,6 +458,43 @@ private slots:
         list->setCurrentIndex(2);
         emit list->activated(2);
         QVERIFY(!browse->IsWindowEnabled() && !file->IsWindowEnabled());
+    }
+
+    void theFillListsShowTheirLongestNameWhole_data() {
+        QTest::addColumn<int>("tool");
+        QTest::newRow("Triangle") << int{TOOL_TRIANGLE};
+        QTest::newRow("Bucket") << int{TOOL_BUCKET};
+    }
+    void theFillListsShowTheirLongestNameWhole() {
+        QFETCH(int, tool);
+        // A font wider than the one the template's list was measured for.
+        const struct WideFont {
+            QFont old = QApplication::font();
+            WideFont() {
+                QFont wide = old;
+                wide.setPointSizeF(old.pointSizeF() * 1.5);
+                QApplication::setFont(wide);
+            }
+            ~WideFont() { QApplication::setFont(old); }
+        } wideFont;
+        CNova nova(static_cast<ToolType>(tool), *m_host);
+        QVERIFY(nova.CreateToolWindow(nullptr, FALSE));
+        auto* list = static_cast<QComboBox*>(nova.GetSideBar().GetDlgItem(IDC_PATTERN)->GetWidget());
+        int longest = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        QVERIFY2(field.width() >= longest, qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(longest)));
+        // The bar grew with it: the list stays inside its group and the bar, and the stamp beside them.
+        const QWidget* bar = nova.GetSideBar().GetWidget();
+        QVERIFY(nova.GetSideBar().GetDlgItem(1032)->GetWidget()->geometry().contains(list->geometry()));
+        QVERIFY(list->geometry().right() < bar->width());
+        CRect area(0, 0, 2000, 300);
+        nova.GetStampArea(&area);
+        QVERIFY(area.left >= bar->width());
     }
 
     void theFillWindowsBuildTheirPatternsForThePictureAndKeepTheirChoices() {
