@@ -8,7 +8,9 @@
 #include "lib/system/WorkFolder.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/FileDialog.h"
+#include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/ScreenMetrics.h"
+#include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/Wnd.h"
 
@@ -36,15 +38,28 @@ CHue_rampDoc::~CHue_rampDoc() = default;
 
 BOOL CHue_rampDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument()) return FALSE;
-    if (m_pPaletteShare) return TRUE;
-    auto share = std::make_unique<CPaletteShare>();
-    // Without the exchange the program still designs palettes; it only keeps them to itself.
-    if (share->Connect(1, 0) == 0) m_pPaletteShare = std::move(share);
+    JoinPaletteExchange();
     return TRUE;
 }
 
-std::optional<std::array<WaveformChannel*, kChannelCount>> CHue_rampDoc::Channels() {
-    const auto* source = dynamic_cast<const WaveformChannelSource*>(AfxGetMainWnd());
+bool CHue_rampDoc::JoinPaletteExchange() {
+    if (m_pPaletteShare) return true;
+    auto share = std::make_unique<CPaletteShare>();
+    // Without the exchange the program still designs palettes; it only keeps them to itself.
+    if (share->Connect(1, 0) != 0) return false;
+    m_pPaletteShare = std::move(share);
+    return true;
+}
+
+bool CHue_rampDoc::ReadParameters(const std::filesystem::path& path, QString* reason) {
+    return ReadArchive(path, reason);
+}
+
+std::optional<std::array<WaveformChannel*, kChannelCount>> CHue_rampDoc::Channels() const {
+    // The frame of the first file opened at start-up is not the main window yet while it
+    // reads the file: the document finds it through its view.
+    const CWnd* frame = GetViews().empty() ? nullptr : GetViews().front()->GetParentFrame();
+    const auto* source = dynamic_cast<const WaveformChannelSource*>(frame ? frame : AfxGetMainWnd());
     if (!source) return std::nullopt;
     std::array<WaveformChannel*, kChannelCount> channels{};
     for (int i = 0; i < kChannelCount; ++i) {

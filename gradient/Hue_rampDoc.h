@@ -2,7 +2,7 @@
 // hue_ramp's document: the gradient picture that three channel waveforms (red, green, blue)
 // make, the 256-colour palette sampled from it, the sine table of the waveforms and the
 // connection to the palette exchange. The waveforms' parameters belong to the channel
-// dialogs; the document reads them through the main frame (a WaveformChannelSource), and its
+// dialogs; the document reads them through its frame (a WaveformChannelSource), and its
 // parameter file holds them with the palette.
 
 #include "gradient/SineTable.h"
@@ -27,6 +27,12 @@ public:
 
     // Joins the palette exchange the first time; the waveforms and the palette stay.
     BOOL OnNewDocument() override;
+    // Joins the palette exchange unless joined already; false when it cannot be joined (the
+    // program then keeps its palettes to itself).
+    bool JoinPaletteExchange();
+    // Reads a parameter file into the document without taking its name; false, with the
+    // reason, when the file was refused (the document is then as it was).
+    bool ReadParameters(const std::filesystem::path& path, QString* reason);
     // The parameter file. A file is read and checked whole before the channels and the
     // palette change; a refused one leaves them as they were. Throws CFileException while the
     // main frame has not all three channels.
@@ -49,8 +55,9 @@ public:
     std::unique_ptr<CPaletteShare> m_pPaletteShare;
 
 private:
-    // The three channels of the main frame; nothing while one is missing.
-    static std::optional<std::array<WaveformChannel*, kChannelCount>> Channels();
+    // The three channels of the frame that shows the document (of the main window while no
+    // view shows it); nothing while one is missing.
+    std::optional<std::array<WaveformChannel*, kChannelCount>> Channels() const;
     // Made when a waveform first needs it.
     const SineTable& Sine();
 

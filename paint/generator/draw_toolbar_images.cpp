@@ -199,6 +199,63 @@ void MapperProgram(QPainter& p) {
     p.drawEllipse(QPointF(0.5, 0.5), 0.46, 0.46);
 }
 
+// A strip of hues from one side of a window to the other: the palette taken across the whole window.
+void LockPaletteToWindow(QPainter& p) {
+    p.setPen(Ink(0.05));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(0.06, 0.14, 0.88, 0.72));
+    QLinearGradient hues(0.1, 0, 0.9, 0);
+    for (int i = 0; i <= 6; ++i) hues.setColorAt(i / 6.0, QColor::fromHsv(i * 300 / 6, 230, 240));
+    p.setPen(Qt::NoPen);
+    p.setBrush(hues);
+    p.drawRect(QRectF(0.1, 0.44, 0.8, 0.22));
+    p.setPen(QPen(kInk, 0.06, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0.16, 0.3), QPointF(0.84, 0.3));
+    for (const double end : {0.16, 0.84}) {
+        const double in = end < 0.5 ? 0.08 : -0.08;
+        p.drawLine(QPointF(end, 0.3), QPointF(end + in, 0.23));
+        p.drawLine(QPointF(end, 0.3), QPointF(end + in, 0.37));
+    }
+}
+
+// Hues that run out to the middle and back again, about a mirror line.
+void SymmetricPalette(QPainter& p) {
+    QLinearGradient hues(0.08, 0, 0.92, 0);
+    hues.setColorAt(0.0, QColor(60, 110, 230));
+    hues.setColorAt(0.5, QColor(250, 200, 40));
+    hues.setColorAt(1.0, QColor(60, 110, 230));
+    p.setPen(Ink(0.04));
+    p.setBrush(hues);
+    p.drawRect(QRectF(0.08, 0.3, 0.84, 0.4));
+    p.setPen(QPen(kInk, 0.05, Qt::DashLine, Qt::FlatCap));
+    p.drawLine(QPointF(0.5, 0.12), QPointF(0.5, 0.88));
+}
+
+// Three waves, red, green and blue, over the hues they make together: hue_ramp.
+void HueRampProgram(QPainter& p) {
+    QLinearGradient hues(0.04, 0, 0.96, 0);
+    for (int i = 0; i <= 8; ++i) hues.setColorAt(i / 8.0, QColor::fromHsv(i * 359 / 8, 200, 250));
+    p.setPen(Ink(0.04));
+    p.setBrush(hues);
+    p.drawRoundedRect(QRectF(0.04, 0.04, 0.92, 0.92), 0.12, 0.12);
+    const QColor colours[] = {{200, 30, 30}, {20, 150, 40}, {30, 60, 210}};
+    for (int channel = 0; channel < 3; ++channel) {
+        QPainterPath wave;
+        for (int i = 0; i <= 40; ++i) {
+            const double x = 0.1 + 0.8 * i / 40.0;
+            const double y = 0.5 - 0.3 * std::sin(2 * M_PI * (i / 40.0 + channel / 3.0));
+            if (i == 0) {
+                wave.moveTo(x, y);
+            } else {
+                wave.lineTo(x, y);
+            }
+        }
+        p.setPen(QPen(colours[channel], 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(wave);
+    }
+}
+
 // The pictures by name, each drawn in a unit square.
 const std::map<QString, std::function<void(QPainter&)>>& Pictures() {
     static const std::map<QString, std::function<void(QPainter&)>> pictures{
@@ -282,6 +339,9 @@ const std::map<QString, std::function<void(QPainter&)>>& Pictures() {
          }},
         {QStringLiteral("corvane_paint"), PaintProgram},
         {QStringLiteral("lumimap"), MapperProgram},
+        {QStringLiteral("lock_palette_to_window"), LockPaletteToWindow},
+        {QStringLiteral("symmetric_palette"), SymmetricPalette},
+        {QStringLiteral("hue_ramp"), HueRampProgram},
         {QStringLiteral("about"),
          [](QPainter& p) {
              p.setPen(Ink());

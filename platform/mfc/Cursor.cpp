@@ -13,11 +13,13 @@ HCURSOR LoadStandardCursor(int id) {
     static const auto* sizeWE = new QCursor(Qt::SizeHorCursor);
     static const auto* sizeNS = new QCursor(Qt::SizeVerCursor);
     static const auto* sizeAll = new QCursor(Qt::SizeAllCursor);
+    static const auto* cross = new QCursor(Qt::CrossCursor);
     switch (id) {
     case IDC_ARROW: return arrow;
     case IDC_SIZEWE: return sizeWE;
     case IDC_SIZENS: return sizeNS;
     case IDC_SIZEALL: return sizeAll;
+    case IDC_CROSS: return cross;
     default: return nullptr;
     }
 }

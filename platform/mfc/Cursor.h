@@ -9,6 +9,7 @@ class QWidget;
 using HCURSOR = const QCursor*;
 
 inline constexpr int IDC_ARROW = 32512;
+inline constexpr int IDC_CROSS = 32515;
 inline constexpr int IDC_SIZEWE = 32644;
 inline constexpr int IDC_SIZENS = 32645;
 inline constexpr int IDC_SIZEALL = 32646;

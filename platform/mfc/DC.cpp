@@ -26,11 +26,12 @@ CDC::CDC(QImage* image) {
 
 CDC::~CDC() = default;
 
-void CDC::Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, PaletteBlitter* blitter) {
+void CDC::Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, PaletteBlitter* blitter, double scale) {
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(device)) return;
     painter->setClipRect(bounds);
     painter->translate(origin);
+    if (scale != 1.0) painter->scale(scale, scale);
     m_pPainter = std::move(painter);
     m_deviceBounds = bounds;
     m_deviceOrigin = origin;

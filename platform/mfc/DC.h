@@ -67,8 +67,8 @@ public:
 
 protected:
     // Starts painting: `bounds` is the part of the device being painted and `origin` the
-    // device point of logical (0, 0).
-    void Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, PaletteBlitter* blitter);
+    // device point of logical (0, 0); a logical unit is `scale` device pixels.
+    void Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, PaletteBlitter* blitter, double scale = 1.0);
 
 private:
     // Converts straight into the memory the painter draws in when that is a 32-bit image seen

@@ -48,7 +48,32 @@ QRect ScreenRect(const QToolBar* host) { return QRect(host->mapToGlobal(QPoint(0
 
 }  // namespace
 
-CFrameWnd::CFrameWnd() = default;
+CFrameWnd::CFrameWnd() {
+    // The bars carry the ids of the View menu's commands that switch them.
+    for (const UINT id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        MapCommand(id, [this, id] {
+            CWnd* bar = GetDlgItem(static_cast<int>(id));
+            if (const QWidget* widget = bar ? BarWidget(bar) : nullptr) ShowControlBar(bar, widget->isHidden());
+        });
+        MapUpdateCommandUI(id, [this, id](CCmdUI* ui) {
+            CWnd* bar = GetDlgItem(static_cast<int>(id));
+            const QWidget* widget = bar ? BarWidget(bar) : nullptr;
+            ui->Enable(widget != nullptr);
+            ui->SetCheck(widget && !widget->isHidden() ? 1 : 0);
+        });
+    }
+}
+
+QWidget* CFrameWnd::BarWidget(CWnd* bar) {
+    const auto* controlBar = dynamic_cast<CControlBar*>(bar);
+    if (controlBar && controlBar->GetDockHost()) return controlBar->GetDockHost();
+    return bar->GetWidget();
+}
+
+void CFrameWnd::ShowControlBar(CWnd* bar, BOOL show) {
+    if (!bar) return;
+    if (QWidget* widget = BarWidget(bar)) widget->setVisible(show != FALSE);
+}
 
 CFrameWnd::~CFrameWnd() {
     for (auto& [area, rows] : m_rows) {

@@ -56,6 +56,9 @@ public:
     void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const RECT* rect = nullptr);
     // Lays out the bars and the client area now, so that their rectangles are current.
     virtual void RecalcLayout(BOOL notify = TRUE);
+    // Shows or hides a bar of the frame (a control bar with its place in the rows, or the
+    // status bar); the View menu's Toolbar and Status Bar do so for the bars of their ids.
+    void ShowControlBar(CWnd* bar, BOOL show);
 
 protected:
     // Makes the view when the frame was loaded with a context; -1 when it cannot be made.
@@ -72,6 +75,8 @@ private:
     using Row = std::vector<CControlBar*>;
 
     QMainWindow* MainWindow() const { return static_cast<QMainWindow*>(GetWidget()); }
+    // What shows a bar: a control bar's host in the rows, else the bar's own widget.
+    static QWidget* BarWidget(CWnd* bar);
     // The menu bar and the keys of the resource id; a frame without them has neither.
     void LoadMenuAndAccelerators(UINT resourceId);
     // Enables and checks a drop-down menu's items just before it shows.

@@ -3,6 +3,11 @@
 #include "platform/mfc/Document.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/PaintDC.h"
+#include "platform/mfc/PrintInfo.h"
+#include "platform/mfc/PrintService.h"
+#include "platform/mfc/PrinterDC.h"
+
+#include <QPrinter>
 
 CView::~CView() {
     if (m_pDocument) m_pDocument->RemoveView(this);
@@ -23,4 +28,41 @@ void CView::OnPaint() {
     CPaintDC dc(this);
     OnPrepareDC(&dc);
     OnDraw(&dc);
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* info) {
+    if (info->m_bPreview) return TRUE;
+    return PrintService::Current().ChoosePrinter(AfxGetPrinter(), GetWidget()) ? TRUE : FALSE;
+}
+
+void CView::OnPrint(CDC* dc, CPrintInfo* /*info*/) {
+    OnPrepareDC(dc);
+    OnDraw(dc);
+}
+
+void CView::PrintPages(QPrinter* printer, CPrintInfo* info) {
+    RECT client{};
+    GetClientRect(&client);
+    info->m_rectDraw = client;
+    CPrinterDC dc(printer, {client.right - client.left, client.bottom - client.top});
+    for (UINT page = info->GetMinPage(); page <= info->GetMaxPage(); ++page) {
+        if (page != info->GetMinPage() && !printer->newPage()) return;
+        info->m_nCurPage = page;
+        OnPrint(&dc, info);
+    }
+}
+
+void CView::OnFilePrint() {
+    CPrintInfo info;
+    if (!OnPreparePrinting(&info)) return;
+    PrintPages(&AfxGetPrinter(), &info);
+}
+
+void CView::OnFilePrintPreview() {
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    if (!OnPreparePrinting(&info)) return;
+    PrintService::Current().Preview(AfxGetPrinter(), GetWidget(), [this, &info](QPrinter* printer) {
+        PrintPages(printer, &info);
+    });
 }

@@ -7,6 +7,8 @@
 class CDocument;
 class CFrameWnd;
 class CObject;
+class CPrintInfo;
+class QPrinter;
 
 class CView : public CWnd {
 public:
@@ -21,6 +23,12 @@ public:
     // Sets up a device context for drawing the document (the scroll position, for example).
     virtual void OnPrepareDC(CDC* /*dc*/) {}
 
+    // File Print: the print dialog, then the pages on the chosen printer; the view's client
+    // area, as OnDraw paints it, is scaled onto each page.
+    void OnFilePrint();
+    // File Print Preview: the pages in a preview window, which can print them.
+    void OnFilePrintPreview();
+
 protected:
     // The document changed: invalidates the whole view.
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
@@ -28,7 +36,18 @@ protected:
     // OnPrepareDC, then OnDraw.
     void OnPaint() override;
 
+    // Before a print job or preview: a view that prints calls DoPreparePrinting; FALSE
+    // (the default) prints nothing.
+    virtual BOOL OnPreparePrinting(CPrintInfo* /*info*/) { return FALSE; }
+    // The print dialog (none for a preview); FALSE when the user cancelled.
+    BOOL DoPreparePrinting(CPrintInfo* info);
+    // One page: OnPrepareDC, then OnDraw.
+    virtual void OnPrint(CDC* dc, CPrintInfo* info);
+
 private:
     friend class CDocument;
+    // Draws the job's pages on the printer.
+    void PrintPages(QPrinter* printer, CPrintInfo* info);
+
     CDocument* m_pDocument = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Document.h"
 #include "platform/mfc/FrameWnd.h"
+#include "platform/mfc/PrintService.h"
 #include "platform/win/Registry.h"
 
 #include <QApplication>
@@ -158,6 +159,10 @@ CDocument* CWinApp::OpenDocumentFile(const std::filesystem::path& path) {
 
 void CWinApp::OnFileNew() {
     if (m_pDocTemplate) m_pDocTemplate->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFilePrintSetup() {
+    PrintService::Current().SetupPage(AfxGetPrinter(), m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
 }
 
 void CWinApp::AddToRecentFileList(const std::filesystem::path& path) {

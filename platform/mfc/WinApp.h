@@ -53,6 +53,8 @@ public:
 
     // File New: asks to save the current picture, then makes a new one.
     void OnFileNew();
+    // File Print Setup: the page setup of the printer that every later print uses.
+    void OnFilePrintSetup();
 
     QString m_pszAppName;
     QString m_pszRegistryKey;

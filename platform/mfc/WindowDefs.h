@@ -207,6 +207,7 @@ inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_RESTORE = 9;
 
 // SetWindowPos: what stays as it is.
 inline constexpr UINT SWP_NOSIZE = 0x0001;

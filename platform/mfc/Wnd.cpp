@@ -225,6 +225,10 @@ BOOL CWnd::ShowWindow(int command) {
         widget->showMaximized();
     } else if (command == SW_SHOWNORMAL && widget->isWindow()) {
         widget->showNormal();
+    } else if (command == SW_RESTORE && widget->isWindow()) {
+        // Out of the minimized state, back to maximized or normal as it was before.
+        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+        widget->show();
     } else {
         widget->setVisible(command != SW_HIDE);
     }
@@ -249,6 +253,8 @@ BOOL CWnd::IsWindowEnabled() const {
     const QWidget* modal = QApplication::activeModalWidget();
     return widget->isWindow() && modal && modal != widget ? FALSE : TRUE;
 }
+
+BOOL CWnd::IsIconic() const { return GetWidget() && GetWidget()->isMinimized() ? TRUE : FALSE; }
 
 BOOL CWnd::IsWindowVisible() const { return GetWidget() && GetWidget()->isVisible() ? TRUE : FALSE; }
 

@@ -71,9 +71,12 @@ public:
     static const CWnd wndNoTopMost;
     // WS_EX_TOPMOST while the window is kept above the others.
     DWORD GetExStyle() const;
-    // SW_HIDE, SW_SHOW, SW_SHOWNORMAL (a window also leaves the maximized state), SW_SHOWMAXIMIZED.
+    // SW_HIDE, SW_SHOW, SW_SHOWNORMAL (a window also leaves the maximized state), SW_SHOWMAXIMIZED,
+    // SW_RESTORE (a minimized window returns to the state it had before).
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
+    // Whether the window is minimized.
+    BOOL IsIconic() const;
     // Returns whether the window was disabled before.
     BOOL EnableWindow(BOOL enable = TRUE);
     // A top-level window also counts as disabled while a modal window other than itself is
@@ -107,6 +110,8 @@ public:
     // Asks for one OnMouseLeave when the pointer next leaves the window (TrackMouseEvent with
     // TME_LEAVE); FALSE without a window.
     BOOL TrackMouseLeave();
+    // Withdraws that request (TrackMouseEvent with TME_CANCEL).
+    void CancelTrackMouseLeave() { m_bTrackingLeave = false; }
     // Which gestures reach the window. Only one-finger pans exist here: a GID_PAN entry that
     // wants a single-finger pan turns touches of one finger into OnGesturePan; other entries
     // are accepted and change nothing, as no other gesture is ever delivered.

@@ -17,6 +17,7 @@
 #include "platform/mfc/SliderCtrl.h"
 
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/RecordingClipboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -60,17 +61,6 @@ protected:
         }
         return false;
     }
-};
-
-class RecordingClipboard : public ClipboardService {
-public:
-    RecordingClipboard() { ClipboardService::Replace(this); }
-    ~RecordingClipboard() override { ClipboardService::Replace(nullptr); }
-    bool SetDib(const GlobalBlock& packedDib) override {
-        bytes.assign(packedDib.Lock(), packedDib.Lock() + packedDib.Size());
-        return true;
-    }
-    std::vector<BYTE> bytes;
 };
 
 }  // namespace

@@ -1,0 +1,93 @@
+// hue_ramp as a real process beside a probe standing for another program on the exchange.
+#include "tests/gradient/HueRampFixture.h"
+#include "tests/lib/palette/PaletteShareProbeProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempEnvironment.h"
+
+#include "lib/image/PaletteHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <signal.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Entry 0 of a palette sampled from these: the left saw tooth's top, the sine's trough, the
+// triangle's start.
+const std::array<WaveformParameters, kChannelCount> kDistinct{
+    WaveformParameters{kLeftSawTooth, 960, 0, 100}, {kSinusoid, 960, 0, 100}, {kTriangle, 960, 0, 100}};
+const std::array<WaveformParameters, kChannelCount> kPlain{
+    WaveformParameters{kRightSawTooth, 960, 0, 100}, {kRightSawTooth, 960, 0, 100}, {kRightSawTooth, 960, 0, 100}};
+
+// A stored palette whose first entry no sampling of the waves above gives.
+LOGPALETTE StoredPalette() {
+    LOGPALETTE palette = GreyRampPalette();
+    palette.palPalEntry[0] = {7, 7, 7, PC_RESERVED};
+    return palette;
+}
+
+class HueRampProcessesTest : public ::testing::Test {
+protected:
+    HueRampProcessesTest() {
+        m_environment.Set("QT_QPA_PLATFORM", "offscreen");
+        std::filesystem::create_directories(KeptFile().parent_path());
+    }
+
+    std::filesystem::path KeptFile() const { return m_environment.DataHome() / "Quillon" / "def.hrpparms"; }
+
+    static std::unique_ptr<ChildProcess> StartHueRamp(const QStringList& arguments = {}) {
+        return std::make_unique<ChildProcess>(QStringLiteral(HUE_RAMP), arguments);
+    }
+
+    // The shared palette's first entry once it shows the colour; the last answer otherwise.
+    static std::string AwaitFirstEntry(PaletteShareProbeProcess& probe, const std::string& colour) {
+        std::string answer;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            answer = probe.Ask("read");
+            if (answer.size() > colour.size() && answer.compare(answer.size() - colour.size(), colour.size(), colour) == 0) {
+                return colour;
+            }
+            QThread::msleep(50);
+        }
+        return answer;
+    }
+
+    TempEnvironment m_environment;
+};
+
+TEST_F(HueRampProcessesTest, ThePaletteSampledAtStartReachesAnotherProgram) {
+    WriteFixtureFile(KeptFile(), ParameterFileBytes(kDistinct, StoredPalette()));
+    PaletteShareProbeProcess other;
+    ASSERT_EQ(other.Ask("connect"), "ok");
+    std::unique_ptr<ChildProcess> hueRamp = StartHueRamp();
+    EXPECT_EQ(AwaitFirstEntry(other, " 255 1 0"), " 255 1 0");
+    ::kill(static_cast<pid_t>(hueRamp->ProcessId()), SIGTERM);
+    EXPECT_EQ(hueRamp->WaitForExit(), 0);
+}
+
+TEST_F(HueRampProcessesTest, StartedWithAFileItKeepsThatFilesParametersAndShares) {
+    WriteFixtureFile(KeptFile(), ParameterFileBytes(kPlain, StoredPalette()));
+    const std::filesystem::path named = m_environment.Root() / "named.hrpparms";
+    WriteFixtureFile(named, ParameterFileBytes(kDistinct, StoredPalette()));
+    PaletteShareProbeProcess other;
+    ASSERT_EQ(other.Ask("connect"), "ok");
+    std::unique_ptr<ChildProcess> hueRamp = StartHueRamp({QString::fromStdString(named.string())});
+    EXPECT_EQ(AwaitFirstEntry(other, " 255 1 0"), " 255 1 0");
+    // Closed by its session: the parameters it kept are the named file's.
+    ::kill(static_cast<pid_t>(hueRamp->ProcessId()), SIGTERM);
+    ASSERT_EQ(hueRamp->WaitForExit(), 0);
+    Bytes kept = ReadFixtureFile(KeptFile());
+    Bytes expected = ParameterFileBytes(kDistinct, StoredPalette());
+    ASSERT_EQ(kept.size(), expected.size());
+    kept.resize(8 + 3 * 20);
+    expected.resize(8 + 3 * 20);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(ReadFixtureFile(named), ParameterFileBytes(kDistinct, StoredPalette()));
+}
+
+}  // namespace
