@@ -3,6 +3,7 @@
 // it, so that its time counts from its very start and its peak memory (peak_MB, VmHWM) is its
 // own: x_decode is the program's time over the decoder's, peak_per_decode the same for memory.
 // The program runs on a virtual display of the benchmark's own, in a home of its own.
+#include "lib/image/GdiplusSession.h"
 #include "mapper/LumimapApp.h"
 #include "platform/codec/ImageCodec.h"
 #include "platform/mfc/FrameWnd.h"
@@ -100,6 +101,7 @@ Fixture& Shared() {
 }
 
 Measure DecodeAlone(const std::filesystem::path& path) {
+    GdiplusSession::Program().Startup();  // as Lumimap keeps it, outside the time
     const auto start = BenchClock::now();
     const auto decoded = DecodeImageFile(path, DecodeAs::Rgb24);
     benchmark::DoNotOptimize(decoded);
