@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -199,8 +200,20 @@ int AfxWinMain(int argc, char* argv[]) {
     return app->ExitInstance();
 }
 
+// Qt calls exit() from inside the loop when the X server goes away. The static application
+// object would then close its windows and write its settings after Qt's own statics are gone,
+// and crash; the display is gone anyway, so the process ends here, before that teardown.
+void EndAnExitFromInsideTheLoop() {
+    if (application && application->m_bInMessageLoop) std::_Exit(1);
+}
+
 int CWinApp::Run() {
+    // Registered once Qt's statics exist, so that it runs before they are destroyed.
+    static const bool registered = std::atexit(EndAnExitFromInsideTheLoop) == 0;
+    (void)registered;
+    m_bInMessageLoop = true;
     QApplication::exec();
+    m_bInMessageLoop = false;
     CloseAllDocuments();
     return ExitInstance();
 }

@@ -67,6 +67,10 @@ public:
 
 private:
     void OnOpenRecentFile(UINT id);
+    // Run sets it while the message loop runs: an exit() from inside the loop ends the process
+    // there (see Run).
+    bool m_bInMessageLoop = false;
+    friend void EndAnExitFromInsideTheLoop();
     // Values of a section of the program's settings, below "Software\<key>\<application name>";
     // empty when missing or of another type.
     QString GetProfileString(const QString& section, const QString& entry) const;

@@ -5,6 +5,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/VirtualDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,29 @@ TEST(LumimapProcesses, StartedWithAPictureItSharesThePaletteWithCorvanePaint) {
     EXPECT_EQ(clients, DWORD{3});
     EXPECT_TRUE(paint.IsRunning());
     EXPECT_TRUE(lumimap.IsRunning());
+}
+
+// Qt ends a program from inside its event loop when the X server goes away. Both programs then
+// end at once with Qt's exit code, without tearing their windows down through a Qt already gone
+// (which crashed, and under the sanitizers ended with their exit code, set apart here).
+TEST(LumimapProcesses, LosingTheDisplayEndsEitherProgramWithoutACrash) {
+    for (const char* program : {CORVANE_PAINT, LUMIMAP}) {
+        SCOPED_TRACE(program);
+        TempEnvironment environment;
+        environment.Set("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS").toStdString() + ":exitcode=99");
+        ASSERT_EQ(RegWriteDword(HKEY_CURRENT_USER, kCorvanePaintConstants.settingsKey, L"AlreadyRanOnceFlag", 1), 0);
+        std::optional<ChildProcess> child;
+        {
+            VirtualDesktop desktop;
+            if (!desktop.Start()) GTEST_SKIP() << desktop.Failure().toStdString();
+            child.emplace(QString::fromUtf8(program), QStringList{});
+            for (int attempt = 0; attempt < 200 && VirtualDesktop::StackingOrder().isEmpty(); ++attempt) {
+                QThread::msleep(50);
+            }
+            ASSERT_FALSE(VirtualDesktop::StackingOrder().isEmpty()) << "no window appeared";
+        }
+        EXPECT_EQ(child->WaitForExit(), 1);
+    }
 }
 
 }  // namespace
