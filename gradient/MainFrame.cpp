@@ -9,10 +9,10 @@
 #include "lib/palette/DockBarBeside.h"
 #include "lib/palette/Launchers.h"
 #include "lib/system/RegistryHelpers.h"
+#include "paint/shell/ShellHelp.h"
 #include "lib/system/WindowHelpers.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/CommandIds.h"
-#include "platform/mfc/HtmlHelp.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/win/SpecialFolders.h"
 
@@ -55,15 +55,7 @@ std::filesystem::path DefaultParameterFile() {
     return local.empty() ? local : local / "Quillon" / "def.hrpparms";
 }
 
-void ShowHueRampHelp() {
-    // Room for any path the system allows; a longer value fails to read rather than being cut.
-    wchar_t path[4096];
-    if (RegReadString(HKEY_LOCAL_MACHINE, kHueRampSettingsKey, L"hue_ramp_help_path", path, sizeof(path)) !=
-        ERROR_SUCCESS) {
-        return;
-    }
-    HtmlHelpW(GetDesktopWindow(), path, HH_HELP_CONTEXT, kMainHelpContext);
-}
+void ShowHueRampHelp() { ShowHelpContext(kHueRampHelpContext); }
 
 CMainFrame::CMainFrame() {
     const auto checked = [this](UINT id, BYTE CMainFrame::*flag) {

@@ -30,7 +30,7 @@ inline constexpr UINT ID_HELP_TOPICS = 32778;
 // The status bar's colour readout; prompts show over the panes, so it is the first pane.
 inline constexpr UINT ID_INDICATOR_COLOR = 102;
 inline constexpr int kColorPane = 0;
-inline constexpr DWORD kMainHelpContext = 1004;
+inline constexpr DWORD kHueRampHelpContext = 1004;
 
 // The toolbar (and picture strip) for the screen's dots per inch.
 UINT GradientToolbarForDpi(int dotsPerInch);
