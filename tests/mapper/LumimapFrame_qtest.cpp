@@ -170,6 +170,36 @@ private slots:
         QCOMPARE(document->m_pUndo->GetCount(), 1);
     }
 
+    // Only OK stores the colour; without a picture there is nothing to save afterwards.
+    void backgroundColorStoresOnlyOnOkAndMarksOnlyAPicture_data() {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("no picture, OK") << false << true;
+        QTest::newRow("picture, Cancel") << true << false;
+    }
+    void backgroundColorStoresOnlyOnOkAndMarksOnlyAPicture() {
+        QFETCH(bool, picture);
+        QFETCH(bool, ok);
+        RegWriteDword(HKEY_CURRENT_USER, kKey, L"background_color", 0x00000005);
+        QStringList arguments;
+        if (picture) arguments << QString::fromStdString(WritePhoto(m_env->Root()).string());
+        LumimapProgram program(arguments);
+        LOGPALETTE palette = program.DocumentPalette();
+        palette.palPalEntry[0] = {5, 0, 0, 0};
+        program.Document()->SetDocPalette(&palette);
+        program.Document()->SetModifiedFlag(FALSE);
+        QTimer::singleShot(0, [&] {
+            auto* widget = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(widget);
+            widget->findChildren<QScrollBar*>()[1]->triggerAction(QAbstractSlider::SliderPageStepSub);  // green + 10
+            QTest::keyClick(widget, ok ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        program.Frame()->SendMessage(WM_COMMAND, ID_BACKGROUND_COLOR);
+        QCOMPARE(Setting(L"background_color"), std::optional<DWORD>(ok ? 0x00000A05 : 0x00000005));
+        QCOMPARE(program.DocumentPalette().palPalEntry[0].peGreen, BYTE(ok ? 10 : 0));
+        QVERIFY(!program.Document()->IsModified());
+    }
+
     // The three view modes: checked by the mode, which the frame keeps across its lives; a
     // stored value outside them checks none.
     void theViewModeIsCheckedAndKept_data() {
