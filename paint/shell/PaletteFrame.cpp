@@ -36,7 +36,6 @@ UINT ToolbarResourceForDpi(int dotsPerInch) {
     return 137;
 }
 
-
 CPaletteFrame::CPaletteFrame() {
     TIMECAPS caps{};
     if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR) {
