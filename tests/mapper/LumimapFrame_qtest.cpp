@@ -1,6 +1,5 @@
 #include "mapper/LumimapFrame.h"
 
-#include "lib/image/PaletteHelpers.h"
 #include "lib/system/RegistryHelpers.h"
 #include "mapper/LumimapCommands.h"
 #include "mapper/LumimapConstants.h"
@@ -12,7 +11,6 @@
 
 #include "tests/mapper/LumimapProgram.h"
 #include "tests/support/FixedScreen.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QApplication>
