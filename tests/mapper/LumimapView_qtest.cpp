@@ -1,7 +1,15 @@
 // Lumimap's view: the size the picture is drawn at in each view mode, with the scroll bars
 // that size brings, and what the window shows: the picture scaled by the nearest pixel and
-// light grey where it leaves the client area.
+// light grey where it leaves the client area; in the program, the frame's modes and full screen.
 #include "tests/mapper/LumimapWindows.h"
+
+#include "lib/system/RegistryHelpers.h"
+#include "mapper/LumimapCommands.h"
+#include "mapper/LumimapConstants.h"
+#include "mapper/LumimapFullScreenWnd.h"
+#include "paint/shell/PaintMessages.h"
+
+#include "tests/mapper/LumimapProgram.h"
 
 #include <QImage>
 #include <QTest>
@@ -19,7 +27,6 @@ const QRgb kGrey = qRgb(192, 192, 192);
 class LumimapViewTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_windows.emplace(); }
     void cleanup() { m_windows.reset(); }
 
     // A 600 x 400 window with 17-pixel scroll bars.
@@ -48,7 +55,7 @@ private slots:
         QFETCH(QSize, drawn);
         QFETCH(bool, horizontalBar);
         QFETCH(bool, verticalBar);
-        LumimapWindows& windows = *m_windows;
+        LumimapWindows& windows = Windows();
         windows.SetViewWindowSize({600, 400});
         QCOMPARE(windows.View()->GetWidget()->size(), QSize(600, 400));
         windows.Frame()->viewMode = mode;
@@ -72,7 +79,7 @@ private slots:
 
     // The window's size counts, not the picture's: a larger window draws the picture larger.
     void aResizedWindowSizesThePictureAgain() {
-        LumimapWindows& windows = *m_windows;
+        LumimapWindows& windows = Windows();
         windows.SetViewWindowSize({600, 400});
         windows.SetPicture({1000, 500}, [](int, int) { return BYTE{9}; });
         windows.SetViewWindowSize({500, 400});
@@ -82,7 +89,7 @@ private slots:
     // Blocks of 100 x 100 picture pixels, each its own grey, fitted to the width: 60-pixel
     // squares of exactly the picture's greys, and 100 grey rows below them.
     void theWindowShowsTheScaledPictureAndGreyBelowIt() {
-        LumimapWindows& windows = *m_windows;
+        LumimapWindows& windows = Windows();
         windows.SetViewWindowSize({600, 400});
         const auto block = [](int x, int y) { return static_cast<BYTE>(10 + (y / 100) * 20 + (x / 100) * 2); };
         windows.SetPicture({1000, 500}, block);
@@ -110,7 +117,7 @@ private slots:
 
     // Without a picture the whole window is grey and scrolls over the virtual screen.
     void withoutAPictureTheWindowIsGrey() {
-        LumimapWindows& windows = *m_windows;
+        LumimapWindows& windows = Windows();
         windows.SetViewWindowSize({600, 400});
         windows.View()->ScrollToPosition({500, 300});
         windows.SetPicture({}, {});
@@ -119,7 +126,34 @@ private slots:
         QCOMPARE(shown.pixel(570, 370) | 0xFF000000U, kGrey);
     }
 
+    // The program's view follows the frame's mode commands, and F11 shows Lumimap's full screen.
+    void inTheProgramTheFrameDrivesTheViewAndFullScreen() {
+        TempEnvironment env;
+        RegWriteDword(HKEY_CURRENT_USER, kLumimapConstants.settingsKey, L"MaximizedFlag", 0);
+        const std::filesystem::path photo = env.Root() / "photo.png";
+        QVERIFY(QImage(40, 30, QImage::Format_RGB888).save(QString::fromStdString(photo.string()), "PNG"));
+        LumimapProgram program({QString::fromStdString(photo.string())});
+        QVERIFY(program.started);
+        auto* view = dynamic_cast<CLumimapView*>(program.Frame()->GetActiveView());
+        QVERIFY(view);
+        program.Frame()->SendMessage(WM_COMMAND, ID_ZOOM_100);
+        QCOMPARE(view->GetTotalSize(), CSize(40, 30));
+        program.Frame()->SendMessage(WM_COMMAND, ID_FIT_TO_HEIGHT);
+        QVERIFY(view->GetTotalSize().cy > 30);
+        QCOMPARE(view->GetTotalSize(), view->ComputeViewSize());
+
+        program.Frame()->SendMessage(WM_COMMAND, ID_FULL_SCREEN);
+        QVERIFY(dynamic_cast<CLumimapFullScreenWnd*>(CFullScreenWnd::GetOpen()));
+        program.Frame()->SendMessage(WM_COMMAND, ID_FULL_SCREEN);
+        QTRY_VERIFY(!CFullScreenWnd::GetOpen());
+    }
+
 private:
+    LumimapWindows& Windows() {
+        if (!m_windows) m_windows.emplace();
+        return *m_windows;
+    }
+
     std::optional<LumimapWindows> m_windows;
 };
 
