@@ -4,7 +4,7 @@
 #include "mapper/LumimapConstants.h"
 #include "mapper/LumimapDoc.h"
 #include "mapper/LumimapFrame.h"
-#include "paint/shell/Corvane_paintView.h"
+#include "mapper/LumimapView.h"
 #include "paint/shell/ShellSettings.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/FileDialog.h"
@@ -15,7 +15,7 @@ CLumimapApp::CLumimapApp() : CCorvane_paintApp(kLumimapConstants) {
 
 BOOL CLumimapApp::InitInstance() {
     return StartShell(new CSingleDocTemplate(GetShellConstants().docTemplateId, RUNTIME_CLASS(CLumimapDoc),
-                                             RUNTIME_CLASS(CLumimapFrame), RUNTIME_CLASS(CCorvane_paintView)),
+                                             RUNTIME_CLASS(CLumimapFrame), RUNTIME_CLASS(CLumimapView)),
                       kLumimapRandomTableBytes);
 }
 

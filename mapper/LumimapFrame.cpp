@@ -4,6 +4,7 @@
 #include "mapper/LumimapBackgroundColorDlg.h"
 #include "mapper/LumimapCommands.h"
 #include "mapper/LumimapDoc.h"
+#include "mapper/LumimapFullScreenWnd.h"
 #include "mapper/LumimapPropertiesDlg.h"
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/ShellSettings.h"
@@ -52,6 +53,8 @@ bool CLumimapFrame::HasPicture() const {
 }
 
 bool CLumimapFrame::BeginFullScreen() { return HasPicture(); }
+
+CFullScreenWnd* CLumimapFrame::NewFullScreenWnd() const { return new CLumimapFullScreenWnd; }
 
 std::unique_ptr<CBackgroundColorDlg> CLumimapFrame::NewBackgroundColorDlg() const {
     return std::make_unique<CLumimapBackgroundColorDlg>();

@@ -25,6 +25,8 @@ public:
 protected:
     // Only a picture goes full screen.
     bool BeginFullScreen() override;
+    // Lumimap's, which shows the picture in the view mode and leaves the mouse alone.
+    CFullScreenWnd* NewFullScreenWnd() const override;
     // Lumimap's dialog, which stores every colour chosen as the one for pictures to come.
     std::unique_ptr<CBackgroundColorDlg> NewBackgroundColorDlg() const override;
 

@@ -1,6 +1,7 @@
 #include "paint/shell/FullScreenWnd.h"
 
 #include "paint/shell/Corvane_paintDoc.h"
+#include "paint/shell/PictureDrawing.h"
 #include "paint/shell/ShellFrame.h"
 #include "platform/mfc/Cursor.h"
 #include "platform/mfc/PaintDC.h"
@@ -43,21 +44,26 @@ void CFullScreenWnd::PrepareDC(CDC* dc) const {
 void CFullScreenWnd::OnPaint() {
     CPaintDC dc(this);
     PrepareDC(&dc);
+    const CCorvane_paintDoc* document = CanvasDocument();
+    if (PaintPicture(&dc, document ? document->m_pPalette.get() : nullptr)) DrawToolMarks(&dc);
+}
+
+bool CFullScreenWnd::PaintPicture(CDC* dc, CPalette* palette) {
     CRect client;
     GetClientRect(&client);
-    dc.DPtoLP(&client);
-    const CCorvane_paintDoc* document = CanvasDocument();
+    dc->DPtoLP(&client);
+    const CDib8Bit* image = Image();
     // Without a picture the surround is all there is.
-    if (!document || !Image() || !document->m_pPalette) {
-        dc.FillRect(&client, CBrush::Stock(LTGRAY_BRUSH));
-        return;
+    if (!image || !palette) {
+        dc->FillRect(&client, CBrush::Stock(LTGRAY_BRUSH));
+        return false;
     }
-    const CSize size = Image()->GetSize();
+    const CSize size = image->GetSize();
     // The client rectangle with one edge moved onto the picture's: the margin on that side.
-    const auto fillMargin = [&dc, &client](LONG RECT::*edge, LONG at) {
+    const auto fillMargin = [dc, &client](LONG RECT::*edge, LONG at) {
         CRect margin = client;
         margin.*edge = at;
-        dc.FillRect(&margin, CBrush::Stock(LTGRAY_BRUSH));
+        dc->FillRect(&margin, CBrush::Stock(LTGRAY_BRUSH));
     };
     if (client.Width() > size.cx) {
         fillMargin(&RECT::right, 0);
@@ -67,8 +73,8 @@ void CFullScreenWnd::OnPaint() {
         fillMargin(&RECT::bottom, 0);
         fillMargin(&RECT::top, size.cy);
     }
-    DrawPicture(&dc, *document);
-    DrawToolMarks(&dc);
+    DrawPictureThrough(dc, *image, palette, size);
+    return true;
 }
 
 void CFullScreenWnd::OnChar(UINT nChar, UINT repeatCount, UINT flags) {

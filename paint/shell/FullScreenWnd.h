@@ -9,6 +9,7 @@
 #include "platform/mfc/Wnd.h"
 
 class CCorvane_paintDoc;
+class CPalette;
 
 class CFullScreenWnd : public CWnd, public ToolCanvas {
 public:
@@ -28,6 +29,9 @@ public:
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnPaint() override;
+    // The picture through the palette, light grey around it, in the prepared mapping; the grey
+    // alone without a picture or palette. True when the picture was drawn.
+    bool PaintPicture(CDC* dc, CPalette* palette);
     // OnPaint paints every pixel, picture and margins alike.
     BOOL OnEraseBkgnd(CDC* /*dc*/) override { return FALSE; }
     void OnChar(UINT nChar, UINT repeatCount, UINT flags) override;

@@ -4,6 +4,7 @@
 #include "lib/system/WindowHelpers.h"
 #include "paint/shell/Corvane_paintDoc.h"
 #include "paint/shell/PaintToolAccess.h"
+#include "paint/shell/PictureDrawing.h"
 #include "paint/shell/ToolCursors.h"
 #include "paint/shell/UndoSnapshot.h"
 #include "paint/tools/Nova.h"
@@ -95,13 +96,7 @@ CRect ToolCanvas::DeviceRect(const POINT* points, int count, int marginX, int ma
 }
 
 void ToolCanvas::DrawPicture(CDC* dc, const CCorvane_paintDoc& document) {
-    const CDib8Bit& image = *document.m_pImage;
-    const CSize size = image.GetSize();
-    CPalette* previous = dc->SelectPalette(document.m_pPalette.get(), FALSE);
-    dc->RealizePalette();
-    dc->StretchDIBits(0, 0, size.cx, size.cy, 0, 0, size.cx, size.cy, image.GetPixelAddress(0, 0), image.GetDrawInfo(),
-                      DIB_PAL_COLORS, SRCCOPY);
-    dc->SelectPalette(previous, FALSE);
+    DrawPictureThrough(dc, *document.m_pImage, document.m_pPalette.get(), document.m_pImage->GetSize());
 }
 
 void ToolCanvas::DrawToolMarks(CDC* dc) {

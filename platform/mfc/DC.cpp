@@ -1,5 +1,7 @@
 #include "platform/mfc/DC.h"
 
+#include "platform/win/MulDiv.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPaintEngine>
@@ -30,12 +32,11 @@ void CDC::Begin(QPaintDevice* device, const QRect& bounds, QPoint origin, Palett
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(device)) return;
     painter->setClipRect(bounds);
-    painter->translate(origin);
-    if (scale != 1.0) painter->scale(scale, scale);
     m_pPainter = std::move(painter);
     m_deviceBounds = bounds;
-    m_deviceOrigin = origin;
+    m_deviceTransform = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(origin.x(), origin.y());
     m_pBlitter = blitter;
+    ApplyMapping();
     ApplyPenAndBrush();
     ApplyRasterMode();
     SetBkMode(m_nBkMode);
@@ -51,14 +52,22 @@ int CDC::SetStretchBltMode(int mode) { return std::exchange(m_nStretchMode, mode
 int CDC::StretchDIBits(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
                        int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     if (!m_pPainter || !bits || !info || rop != SRCCOPY) return 0;
+    // Stretched straight onto device pixels: a scaled mapping costs no second pass.
+    const QRect to = ToDevice({x, y, x + width, y + height});
+    const int lines = StretchDeviceDIBits(to, sourceX, sourceY, sourceWidth, sourceHeight, bits, info, usage);
+    ApplyMapping();
+    return lines;
+}
+
+int CDC::StretchDeviceDIBits(const QRect& to, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                             const void* bits, const BITMAPINFO* info, UINT usage) {
     const BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biSize != sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB || header.biWidth <= 0 ||
         header.biHeight <= 0) {
         return 0;
     }
     if (header.biBitCount == 24) {
-        return DrawRgbPicture(x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight,
-                              static_cast<const BYTE*>(bits), header);
+        return DrawRgbPicture(to, sourceX, sourceY, sourceWidth, sourceHeight, static_cast<const BYTE*>(bits), header);
     }
     if (!m_pBlitter || !m_pPalette || usage != DIB_PAL_COLORS || header.biBitCount != 8 || header.biClrUsed > 256) {
         return 0;
@@ -70,7 +79,6 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int sourceX, int sou
     // Only what is being painted, in logical coordinates.
     const QRect clip = m_pPainter->worldTransform().inverted().mapRect(m_deviceBounds);
     const QRect from(sourceX, sourceY, sourceWidth, sourceHeight);
-    const QRect to(x, y, width, height);
     if (DrawInPlace(source, from, to, clip, lookup)) return sourceHeight;
     const QRect drawn = m_pBlitter->Convert(source, from, to, clip, lookup);
     if (drawn.isEmpty()) return sourceHeight;
@@ -110,44 +118,92 @@ bool CDC::DrawInPlace(const PaletteBlitter::Source& source, const QRect& from, c
     return true;
 }
 
-int CDC::DrawRgbPicture(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
-                        int sourceHeight, const BYTE* bits, const BITMAPINFOHEADER& header) {
-    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return 0;
+int CDC::DrawRgbPicture(const QRect& to, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                        const BYTE* bits, const BITMAPINFOHEADER& header) {
+    if (to.isEmpty() || sourceWidth <= 0 || sourceHeight <= 0) return 0;
     const qsizetype stride = (qsizetype{header.biWidth} * 3 + 3) / 4 * 4;
     // Read in place: row k of this view is the picture's row k from the bottom.
     const QImage rows(bits, header.biWidth, header.biHeight, stride, QImage::Format_BGR888);
     const QImage part = rows.copy(sourceX, sourceY, sourceWidth, sourceHeight).mirrored(false, true);
     const QPainter::CompositionMode mode = m_pPainter->compositionMode();
     m_pPainter->setCompositionMode(QPainter::CompositionMode_Source);
-    m_pPainter->drawImage(QRect(x, y, width, height), part);
+    m_pPainter->drawImage(to, part);
     m_pPainter->setCompositionMode(mode);
     return sourceHeight;
 }
 
+int CDC::SetMapMode(int mode) {
+    if (mode != MM_TEXT && mode != MM_ANISOTROPIC) return 0;
+    const int previous = std::exchange(m_nMapMode, mode);
+    if (mode == MM_TEXT) m_windowExt = m_viewportExt = CSize(1, 1);
+    ApplyMapping();
+    return previous;
+}
+
+CSize CDC::SetWindowExt(int cx, int cy) {
+    const CSize previous = m_windowExt;
+    if (m_nMapMode != MM_ANISOTROPIC || cx <= 0 || cy <= 0) return previous;
+    m_windowExt = CSize(cx, cy);
+    ApplyMapping();
+    return previous;
+}
+
+CSize CDC::SetViewportExt(int cx, int cy) {
+    const CSize previous = m_viewportExt;
+    if (m_nMapMode != MM_ANISOTROPIC || cx <= 0 || cy <= 0) return previous;
+    m_viewportExt = CSize(cx, cy);
+    ApplyMapping();
+    return previous;
+}
+
 CPoint CDC::SetViewportOrg(int x, int y) {
     const CPoint previous = std::exchange(m_viewportOrg, CPoint(x, y));
-    if (m_pPainter) m_pPainter->setWorldTransform(QTransform::fromTranslate(m_deviceOrigin.x() + x, m_deviceOrigin.y() + y));
+    ApplyMapping();
     return previous;
 }
 
 void CDC::DPtoLP(POINT* points, int count) const {
-    for (int i = 0; points && i < count; ++i) points[i] = {points[i].x - m_viewportOrg.x, points[i].y - m_viewportOrg.y};
+    for (int i = 0; points && i < count; ++i) {
+        points[i] = {MulDiv(points[i].x - m_viewportOrg.x, m_windowExt.cx, m_viewportExt.cx),
+                     MulDiv(points[i].y - m_viewportOrg.y, m_windowExt.cy, m_viewportExt.cy)};
+    }
 }
 
 void CDC::DPtoLP(RECT* rect) const {
     if (!rect) return;
-    *rect = {rect->left - m_viewportOrg.x, rect->top - m_viewportOrg.y, rect->right - m_viewportOrg.x,
-             rect->bottom - m_viewportOrg.y};
+    POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+    DPtoLP(corners, 2);
+    *rect = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 void CDC::LPtoDP(POINT* points, int count) const {
-    for (int i = 0; points && i < count; ++i) points[i] = {points[i].x + m_viewportOrg.x, points[i].y + m_viewportOrg.y};
+    for (int i = 0; points && i < count; ++i) {
+        points[i] = {MulDiv(points[i].x, m_viewportExt.cx, m_windowExt.cx) + m_viewportOrg.x,
+                     MulDiv(points[i].y, m_viewportExt.cy, m_windowExt.cy) + m_viewportOrg.y};
+    }
 }
 
 void CDC::LPtoDP(RECT* rect) const {
     if (!rect) return;
-    *rect = {rect->left + m_viewportOrg.x, rect->top + m_viewportOrg.y, rect->right + m_viewportOrg.x,
-             rect->bottom + m_viewportOrg.y};
+    POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+    LPtoDP(corners, 2);
+    *rect = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+QRect CDC::ToDevice(const RECT& logical) {
+    RECT device = logical;
+    LPtoDP(&device);
+    m_pPainter->setWorldTransform(m_deviceTransform);
+    return QRect(device.left, device.top, device.right - device.left, device.bottom - device.top);
+}
+
+void CDC::ApplyMapping() {
+    if (!m_pPainter) return;
+    const QTransform mapping =
+        QTransform::fromScale(static_cast<double>(m_viewportExt.cx) / m_windowExt.cx,
+                              static_cast<double>(m_viewportExt.cy) / m_windowExt.cy) *
+        QTransform::fromTranslate(m_viewportOrg.x, m_viewportOrg.y);
+    m_pPainter->setWorldTransform(mapping * m_deviceTransform);
 }
 
 CPen* CDC::SelectObject(CPen* pen) {
@@ -207,11 +263,12 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
 
 void CDC::FillRect(const RECT* rect, CBrush* brush) {
     if (!m_pPainter || !rect || !brush) return;
+    const QRect to = ToDevice(*rect);
     const QPainter::CompositionMode mode = m_pPainter->compositionMode();
     m_pPainter->setCompositionMode(QPainter::CompositionMode_Source);
-    m_pPainter->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),
-                         brush->GetQBrush());
+    m_pPainter->fillRect(to, brush->GetQBrush());
     m_pPainter->setCompositionMode(mode);
+    ApplyMapping();
 }
 
 void CDC::ApplyPenAndBrush() {

@@ -13,6 +13,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QTransform>
 
 #include <memory>
 
@@ -43,9 +44,17 @@ public:
     int StretchDIBits(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
                       int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
+    // MM_TEXT or MM_ANISOTROPIC; returns the previous mode, or 0 for any other (nothing changes).
+    // MM_TEXT brings both extents back to (1, 1).
+    int SetMapMode(int mode);
+    int GetMapMode() const { return m_nMapMode; }
+    // The extents of MM_ANISOTROPIC: on each axis a logical unit is viewport / window device
+    // pixels. Ignored in MM_TEXT, and only positive extents are taken. Return the previous extent.
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetViewportExt(int cx, int cy);
     // Where logical (0, 0) lies in the window's client area; returns the previous origin.
     CPoint SetViewportOrg(int x, int y);
-    // Client (device) coordinates to logical ones and back.
+    // Client (device) coordinates to logical ones and back, rounded to the nearest unit.
     void DPtoLP(POINT* points, int count = 1) const;
     void DPtoLP(RECT* rect) const;
     void LPtoDP(POINT* points, int count = 1) const;
@@ -62,7 +71,8 @@ public:
     // Shapes inside [left, right) x [top, bottom), outlined with the pen and filled with the brush.
     BOOL Ellipse(int left, int top, int right, int bottom);
     BOOL Rectangle(int left, int top, int right, int bottom);
-    // Fills with the brush whatever the mode.
+    // Fills with the brush whatever the mode. Under a scaled mapping the rectangle's corners
+    // are mapped as LPtoDP maps them, so fills and pictures meet without a seam.
     void FillRect(const RECT* rect, CBrush* brush);
 
 protected:
@@ -75,8 +85,16 @@ private:
     // without scaling; false when it is not, and nothing was drawn.
     bool DrawInPlace(const PaletteBlitter::Source& source, const QRect& from, const QRect& to, const QRect& clip,
                      const PaletteLookup& lookup);
-    int DrawRgbPicture(int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
-                       int sourceHeight, const BYTE* bits, const BITMAPINFOHEADER& header);
+    // StretchDIBits onto a rectangle in device pixels.
+    int StretchDeviceDIBits(const QRect& to, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                            const void* bits, const BITMAPINFO* info, UINT usage);
+    int DrawRgbPicture(const QRect& to, int sourceX, int sourceY, int sourceWidth, int sourceHeight, const BYTE* bits,
+                       const BITMAPINFOHEADER& header);
+    // A logical rectangle in device pixels; the painter then draws with the device transform
+    // alone until ApplyMapping.
+    QRect ToDevice(const RECT& logical);
+    // The painter's transform: the mapping mode's, then the device's.
+    void ApplyMapping();
     void ApplyPenAndBrush();
     void ApplyRasterMode();
 
@@ -84,7 +102,11 @@ private:
     std::unique_ptr<PaletteBlitter> m_pOwnBlitter;
     PaletteBlitter* m_pBlitter = nullptr;
     QRect m_deviceBounds;
-    QPoint m_deviceOrigin;
+    // Device pixels of the paint device from the mapping's device units (the printer's scale).
+    QTransform m_deviceTransform;
+    int m_nMapMode = MM_TEXT;
+    CSize m_windowExt{1, 1};
+    CSize m_viewportExt{1, 1};
     CPoint m_viewportOrg;
     CPalette* m_pPalette = nullptr;
     CPen* m_pPen = CPen::Stock(BLACK_PEN);

@@ -17,6 +17,10 @@ constexpr BYTE GetBValue(COLORREF color) { return static_cast<BYTE>(color >> 16)
 inline constexpr int R2_NOT = 6;
 inline constexpr int R2_COPYPEN = 13;
 
+// Mapping modes: one logical unit a pixel, or each axis scaled by its viewport and window extents.
+inline constexpr int MM_TEXT = 1;
+inline constexpr int MM_ANISOTROPIC = 8;
+
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
 inline constexpr int COLORONCOLOR = 3;
 

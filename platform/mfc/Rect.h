@@ -10,6 +10,7 @@ struct CRect : RECT {
 
     constexpr LONG Width() const { return right - left; }
     constexpr LONG Height() const { return bottom - top; }
+    constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
     constexpr void OffsetRect(LONG dx, LONG dy) {
         left += dx;
         right += dx;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 
 #include <cstdint>
 
@@ -71,6 +72,11 @@ std::vector<RECT> QtScreenMetrics::Monitors() const {
 
 int QtScreenMetrics::LogicalDpi() const {
     return Primary() ? qRound(Primary()->logicalDotsPerInchX()) : 96;
+}
+
+SIZE QtScreenMetrics::ScrollBarSize() const {
+    const int extent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return {extent, extent};
 }
 
 SIZE QtScreenMetrics::DialogBaseUnits() const {

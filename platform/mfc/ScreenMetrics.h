@@ -21,6 +21,8 @@ public:
     virtual std::vector<RECT> Monitors() const = 0;
     // Logical dots per inch; 96 means no scaling.
     virtual int LogicalDpi() const = 0;
+    // The width of a vertical scroll bar and the height of a horizontal one.
+    virtual SIZE ScrollBarSize() const = 0;
     // The dialog font's average character width and height, which dialog units scale by.
     virtual SIZE DialogBaseUnits() const = 0;
 
@@ -45,6 +47,8 @@ public:
     SIZE ScreenSize() const override;
     std::vector<RECT> Monitors() const override;
     int LogicalDpi() const override;
+    // The application style's scroll bar extent.
+    SIZE ScrollBarSize() const override;
     SIZE DialogBaseUnits() const override;
 };
 
@@ -57,6 +61,7 @@ public:
     SIZE screenSize{1920, 1080};
     std::vector<RECT> monitors{{0, 0, 1920, 1080}};
     int logicalDpi = 96;
+    SIZE scrollBarSize{17, 17};
     SIZE dialogBaseUnits{7, 16};
 
     int MonitorCount() const override { return monitorCount; }
@@ -65,5 +70,6 @@ public:
     SIZE ScreenSize() const override { return screenSize; }
     std::vector<RECT> Monitors() const override { return monitors; }
     int LogicalDpi() const override { return logicalDpi; }
+    SIZE ScrollBarSize() const override { return scrollBarSize; }
     SIZE DialogBaseUnits() const override { return dialogBaseUnits; }
 };

@@ -1,6 +1,8 @@
 #include "platform/mfc/ScrollView.h"
 
 #include "platform/mfc/DC.h"
+#include "platform/mfc/Rect.h"
+#include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/WndBridge.h"
 
 #include <QScrollBar>
@@ -46,17 +48,38 @@ void CScrollView::OnSize(UINT type, int cx, int cy) {
     UpdateBars();
 }
 
+void CScrollView::CheckScrollBars(BOOL& hasHorzBar, BOOL& hasVertBar) const {
+    hasHorzBar = m_bHorzBar ? TRUE : FALSE;
+    hasVertBar = m_bVertBar ? TRUE : FALSE;
+}
+
+void CScrollView::FillOutsideRect(CDC* dc, CBrush* brush) {
+    CRect rect;
+    GetClientRect(&rect);
+    const LONG right = rect.right;
+    rect.left = m_totalLog.cx;
+    if (!rect.IsRectEmpty()) dc->FillRect(&rect, brush);
+    rect.left = 0;
+    rect.right = std::min(right, m_totalLog.cx);
+    rect.top = m_totalLog.cy;
+    if (!rect.IsRectEmpty()) dc->FillRect(&rect, brush);
+}
+
 void CScrollView::UpdateBars() {
     QWidget* widget = GetWidget();
     if (!widget || !m_pHorzBar || !m_pVertBar) return;
     const QSize full = widget->size();
-    const int barHeight = m_pHorzBar->sizeHint().height();
-    const int barWidth = m_pVertBar->sizeHint().width();
+    const SIZE bars = ScreenMetrics::Current().ScrollBarSize();
+    const int barHeight = bars.cy;
+    const int barWidth = bars.cx;
     // A bar along one side takes room from the other direction.
     bool horizontal = m_totalLog.cx > full.width();
     bool vertical = m_totalLog.cy > full.height();
     if (horizontal && !vertical) vertical = m_totalLog.cy > full.height() - barHeight;
     if (vertical && !horizontal) horizontal = m_totalLog.cx > full.width() - barWidth;
+    // Known before the margins change: that change reaches the view's OnSize at once.
+    m_bHorzBar = horizontal;
+    m_bVertBar = vertical;
     widget->setContentsMargins(0, 0, vertical ? barWidth : 0, horizontal ? barHeight : 0);
     const QSize client = widget->contentsRect().size();
 

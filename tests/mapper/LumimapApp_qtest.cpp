@@ -64,10 +64,10 @@ private slots:
         QCOMPARE(program.app.GetRecentFileList()->GetCount(), 1);
         QVERIFY(document->m_pShare);
 
-        // The picture at 1:1 from the top left, through the grey palette.
+        // The picture fitted to the view's width, through the grey palette.
         const QImage shown = program.Frame()->GetActiveView()->GetWidget()->grab().toImage();
-        QVERIFY(qGray(shown.pixel(5, 5)) < 8);
-        QVERIFY(qGray(shown.pixel(35, 5)) > 247);
+        QVERIFY(qGray(shown.pixel(shown.width() / 4, 5)) < 8);
+        QVERIFY(qGray(shown.pixel(shown.width() * 3 / 4, 5)) > 247);
     }
 
     // pic.gif beside pic.JPG is another picture: the first Save asks for a name instead of
