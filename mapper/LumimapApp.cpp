@@ -3,8 +3,8 @@
 #include "lib/system/WorkFolder.h"
 #include "mapper/LumimapConstants.h"
 #include "mapper/LumimapDoc.h"
+#include "mapper/LumimapFrame.h"
 #include "paint/shell/Corvane_paintView.h"
-#include "paint/shell/MainFrame.h"
 #include "paint/shell/ShellSettings.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/FileDialog.h"
@@ -15,7 +15,7 @@ CLumimapApp::CLumimapApp() : CCorvane_paintApp(kLumimapConstants) {
 
 BOOL CLumimapApp::InitInstance() {
     return StartShell(new CSingleDocTemplate(GetShellConstants().docTemplateId, RUNTIME_CLASS(CLumimapDoc),
-                                             RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CCorvane_paintView)),
+                                             RUNTIME_CLASS(CLumimapFrame), RUNTIME_CLASS(CCorvane_paintView)),
                       kLumimapRandomTableBytes);
 }
 

@@ -256,6 +256,57 @@ void HueRampProgram(QPainter& p) {
     }
 }
 
+// A framed band of the palette from left to right: grey rising or falling, or the colours a picture came with.
+void PaletteBand(QPainter& p, const std::function<QColor(double)>& colourAt) {
+    QLinearGradient band(0.1, 0, 0.9, 0);
+    for (int i = 0; i <= 8; ++i) band.setColorAt(i / 8.0, colourAt(i / 8.0));
+    p.setPen(Ink(0.05));
+    p.setBrush(band);
+    p.drawRect(QRectF(0.1, 0.22, 0.8, 0.56));
+}
+
+QColor Grey(double level) {
+    const int grey = static_cast<int>(level * 255);
+    return {grey, grey, grey};
+}
+
+// A picture's frame with two arrows from its middle out to the two sides, across (width) or down (height).
+void FitTo(QPainter& p, bool width) {
+    p.save();
+    if (!width) {
+        p.translate(0.5, 0.5);
+        p.rotate(90);
+        p.translate(-0.5, -0.5);
+    }
+    p.setPen(Ink(0.05));
+    p.setBrush(QColor(200, 225, 250));
+    p.drawRect(QRectF(0.08, 0.26, 0.84, 0.48));
+    p.setPen(QPen(kInk, 0.07, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(0.2, 0.5), QPointF(0.8, 0.5));
+    for (const double end : {0.2, 0.8}) {
+        const double in = end < 0.5 ? 0.12 : -0.12;
+        p.drawLine(QPointF(end, 0.5), QPointF(end + in, 0.39));
+        p.drawLine(QPointF(end, 0.5), QPointF(end + in, 0.61));
+    }
+    p.restore();
+}
+
+// A magnifying glass over a grid of single pixels: one picture pixel to one screen pixel.
+void Zoom100(QPainter& p) {
+    p.setPen(QPen(kInk, 0.1, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0.62, 0.62), QPointF(0.88, 0.88));
+    p.setPen(Ink(0.06));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(0.42, 0.42), 0.32, 0.32);
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            p.setBrush((row + column) % 2 ? QColor(60, 110, 230) : QColor(250, 200, 40));
+            p.drawRect(QRectF(0.27 + 0.1 * column, 0.27 + 0.1 * row, 0.1, 0.1));
+        }
+    }
+}
+
 // The pictures by name, each drawn in a unit square.
 const std::map<QString, std::function<void(QPainter&)>>& Pictures() {
     static const std::map<QString, std::function<void(QPainter&)>> pictures{
@@ -337,6 +388,13 @@ const std::map<QString, std::function<void(QPainter&)>>& Pictures() {
                  p.drawLine(QPointF(x, y), QPointF(x, y + 0.25 * dy));
              }
          }},
+        {QStringLiteral("gray_palette"), [](QPainter& p) { PaletteBand(p, Grey); }},
+        {QStringLiteral("inverse_gray_palette"), [](QPainter& p) { PaletteBand(p, [](double x) { return Grey(1 - x); }); }},
+        {QStringLiteral("original_palette"),
+         [](QPainter& p) { PaletteBand(p, [](double x) { return QColor::fromHsv(static_cast<int>(x * 300), 210, 240); }); }},
+        {QStringLiteral("fit_to_width"), [](QPainter& p) { FitTo(p, true); }},
+        {QStringLiteral("fit_to_height"), [](QPainter& p) { FitTo(p, false); }},
+        {QStringLiteral("zoom_100"), Zoom100},
         {QStringLiteral("corvane_paint"), PaintProgram},
         {QStringLiteral("lumimap"), MapperProgram},
         {QStringLiteral("lock_palette_to_window"), LockPaletteToWindow},

@@ -7,12 +7,12 @@
 #include "lib/system/RegistryHelpers.h"
 #include "mapper/LumimapConstants.h"
 #include "mapper/LumimapDoc.h"
-#include "paint/shell/MainFrame.h"
 #include "paint/shell/PaintMessages.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ResourceLoader.h"
 #include "platform/mfc/View.h"
 
+#include "tests/mapper/LumimapProgram.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -24,34 +24,6 @@
 #include <optional>
 
 namespace {
-
-// Lumimap from InitInstance to ExitInstance.
-class Program {
-public:
-    explicit Program(const QStringList& arguments = {}) {
-        app.m_arguments = arguments;
-        started = app.InitInstance();
-        QCoreApplication::processEvents();
-        // Ticks only when a test sends them.
-        if (CMainFrame* frame = Frame()) {
-            timeKillEvent(frame->m_nTimerId);
-            frame->m_nTimerId = 0;
-        }
-    }
-    ~Program() {
-        app.CloseAllDocuments();
-        app.ExitInstance();
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
-    CLumimapDoc* Document() const { return Frame() ? dynamic_cast<CLumimapDoc*>(Frame()->GetActiveDocument()) : nullptr; }
-    std::filesystem::path Recent(int index) const { return app.GetRecentFileList()->GetAt(index); }
-
-    CLumimapApp app;
-    BOOL started = FALSE;
-};
 
 // Left half black, right half white.
 void WriteHalves(const std::filesystem::path& path, const char* format) {
@@ -80,7 +52,7 @@ private slots:
     void startsWithThePictureShownAndNamedAsItsGif() {
         const std::filesystem::path photo = m_env->Root() / "pic.JPG";
         WriteHalves(photo, "jpeg");
-        Program program({QString::fromStdString(photo.string())});
+        LumimapProgram program({QString::fromStdString(photo.string())});
         QVERIFY(program.started);
         CLumimapDoc* document = program.Document();
         QVERIFY(document && document->m_pImage);
@@ -108,7 +80,7 @@ private slots:
         ScriptedMessageBoxes boxes;
         ScriptedFileDialogs dialogs;
         {
-            Program program({QString::fromStdString(photo.string())});
+            LumimapProgram program({QString::fromStdString(photo.string())});
             QVERIFY(program.started);
             program.Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
             QCOMPARE(dialogs.requests.size(), std::size_t{1});
@@ -126,7 +98,7 @@ private slots:
         }
 
         std::filesystem::remove(gif);
-        Program program({QString::fromStdString(photo.string())});
+        LumimapProgram program({QString::fromStdString(photo.string())});
         boxes.answers.push_back(IDYES);
         program.Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
         QCOMPARE(dialogs.requests.size(), std::size_t{2});
@@ -147,7 +119,7 @@ private slots:
         QCOMPARE(palettePicture.SaveImageFile(gif, 2), 0);
         ScriptedMessageBoxes boxes;
         ScriptedFileDialogs dialogs;
-        Program program;
+        LumimapProgram program;
         QVERIFY(program.started);
         QVERIFY(!program.Document()->m_pImage);
         dialogs.answers.push_back({gif, 2});
@@ -181,9 +153,9 @@ private slots:
         const std::filesystem::path photo = m_env->Root() / "photo.png";
         WriteHalves(photo, "png");
         RegWriteDword(HKEY_CURRENT_USER, kLumimapConstants.settingsKey, L"background_color", 0x000000C8);
-        Program program({QString::fromStdString(photo.string())});
+        LumimapProgram program({QString::fromStdString(photo.string())});
         QVERIFY(program.started);
-        CMainFrame* frame = program.Frame();
+        CLumimapFrame* frame = program.Frame();
         QVERIFY(!frame->m_bImportPalette);
         QCOMPARE(frame->m_nRotationStep, 0);
         frame->m_bImportPalette = true;
