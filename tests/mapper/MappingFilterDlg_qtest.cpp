@@ -3,14 +3,13 @@
 #include "lib/image/Dib8Bit.h"
 #include "lib/image/PaletteHelpers.h"
 #include "lib/system/RegistryHelpers.h"
-#include "mapper/LumimapApp.h"
+#include "mapper/LumimapCommands.h"
 #include "mapper/LumimapConstants.h"
-#include "mapper/LumimapDoc.h"
-#include "paint/shell/MainFrame.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/View.h"
 
+#include "tests/mapper/LumimapProgram.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/PaintCounter.h"
 #include "tests/support/RecordingHelpViewer.h"
@@ -45,45 +44,20 @@ void WriteEveryIndex(const std::filesystem::path& path) {
     QCOMPARE(picture.SaveImageFile(path, 2), 0);
 }
 
-// Lumimap from InitInstance to ExitInstance, with a picture open.
-class Program {
+// Lumimap with a picture open.
+class Program : public LumimapProgram {
 public:
-    explicit Program(const std::filesystem::path& picture) {
-        app.m_arguments = {QString::fromStdString(picture.string())};
-        started = app.InitInstance();
-        QCoreApplication::processEvents();
-        if (CMainFrame* frame = Frame()) {
-            timeKillEvent(frame->m_nTimerId);
-            frame->m_nTimerId = 0;
-        }
-    }
-    ~Program() {
-        if (app.m_pMainWnd) {
-            app.CloseAllDocuments();
-            app.ExitInstance();
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
+    explicit Program(const std::filesystem::path& picture)
+        : LumimapProgram({QString::fromStdString(picture.string())}) {}
 
-    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
-    CLumimapDoc* Document() const { return Frame() ? dynamic_cast<CLumimapDoc*>(Frame()->GetActiveDocument()) : nullptr; }
     CView* View() const { return Frame() ? Frame()->GetActiveView() : nullptr; }
     BYTE Pixel(int x, int y) const { return *Document()->m_pImage->GetPixelAddress(x, y); }
 
-    // Opens the filter as the View menu does.
+    // Opens the filter from the View menu.
     CMappingFilterDlg* OpenFilter() {
-        auto* dialog = new CMappingFilterDlg;
-        g_pMappingFilterDlg = dialog;
-        if (!dialog->Create(CMappingFilterDlg::kTemplateId, Frame())) {
-            delete dialog;
-            return nullptr;
-        }
-        return dialog;
+        Frame()->SendMessage(WM_COMMAND, ID_MAPPING_FILTER);
+        return g_pMappingFilterDlg;
     }
-
-    CLumimapApp app;
-    BOOL started = FALSE;
 };
 
 CScrollBar* Bar(CMappingFilterDlg* dialog, int id) { return static_cast<CScrollBar*>(dialog->GetDlgItem(id)); }
@@ -156,6 +130,8 @@ private slots:
         RECT rect{};
         dialog->GetWindowRect(&rect);
         QCOMPARE(CRect(rect), CRect(689, 373, 689 + 542, 373 + 294));
+        // A second "Mapping Filter..." makes no second filter.
+        QCOMPARE(program.OpenFilter(), dialog);
         dialog->SendMessage(WM_CLOSE);
     }
 
