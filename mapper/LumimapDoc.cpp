@@ -4,6 +4,7 @@
 #include "lib/image/ImageHelpers.h"
 #include "lib/image/PaletteHelpers.h"
 #include "mapper/MapperDib8Bit.h"
+#include "mapper/MappingFilterDlg.h"
 #include "paint/shell/ShellFrame.h"
 #include "paint/shell/ShellSettings.h"
 #include "platform/mfc/CmdTarget.h"
@@ -86,6 +87,10 @@ BOOL CLumimapDoc::OnOpenDocument(const std::filesystem::path& path) {
         return FALSE;
     }
     m_bConvertedPath = false;
+    // The filter belongs to the old picture: it stores its values and goes before the
+    // picture does, and the new picture's first filter starts afresh.
+    if (g_pMappingFilterDlg) g_pMappingFilterDlg->SendMessage(WM_CLOSE);
+    RestoreMappingFilterSettings = false;
     OriginalPalette = TakeOpenedPicture(std::move(picture), modified, path);
     if (ShellFrame* frame = Frame()) frame->HaltPaletteRotation();
     return TRUE;

@@ -6,6 +6,7 @@
 #include "mapper/LumimapDoc.h"
 #include "mapper/LumimapFullScreenWnd.h"
 #include "mapper/LumimapPropertiesDlg.h"
+#include "mapper/MappingFilterDlg.h"
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/ShellSettings.h"
 #include "platform/mfc/CmdTarget.h"
@@ -31,6 +32,7 @@ CLumimapFrame::CLumimapFrame() {
             ui->SetCheck(m_nViewMode == mode ? 1 : 0);
         });
     }
+    MapCommand(ID_MAPPING_FILTER, [this] { OnMappingFilter(); });
     MapCommand(ID_IMAGE_PROPERTIES, [] {
         CLumimapPropertiesDlg dialog;
         dialog.DoModal();
@@ -94,4 +96,18 @@ void CLumimapFrame::SetViewMode(int mode) {
     if (m_nViewMode == mode) return;
     m_nViewMode = mode;
     if (CDocument* document = GetActiveDocument()) document->UpdateAllViews(nullptr, 0);
+}
+
+void CLumimapFrame::OnMappingFilter() {
+    if (g_pMappingFilterDlg) {
+        SetForegroundWindow(g_pMappingFilterDlg->GetSafeHwnd());
+        return;
+    }
+    auto* dialog = new CMappingFilterDlg;
+    g_pMappingFilterDlg = dialog;
+    if (!dialog->Create(CMappingFilterDlg::kTemplateId, this)) {
+        delete dialog;
+        return;
+    }
+    RedrawViewErase();
 }

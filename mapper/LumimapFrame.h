@@ -41,4 +41,6 @@ private:
     void ShowPalette(const LOGPALETTE& palette);
     // The view sizes the picture anew; the full-screen window follows at its next paint.
     void SetViewMode(int mode);
+    // Opens the mapping filter, whose preview the view then draws, or brings the open one forward.
+    void OnMappingFilter();
 };

@@ -38,7 +38,7 @@ public:
     BOOL DestroyWindow() override;
 
     // Stores the picture in the undo ring after a change, dropping undone states first.
-    int PushUndoSnapshot();
+    int PushUndoSnapshot() override;
     int RestartPaletteTimer(UINT periodMs) override;
     UINT GetFramePeriodMs() const override { return m_nFramePeriodMs; }
     // The ribbon's change callback: the document takes the ribbon's palette.

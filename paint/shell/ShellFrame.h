@@ -30,6 +30,8 @@ public:
     virtual void KeepOnDesktop() = 0;
     // Repaints the view and the windows beside it that show the picture, with erasing.
     virtual void RedrawViewErase() = 0;
+    // Stores the changed picture as the undo ring's newest state.
+    virtual int PushUndoSnapshot() = 0;
 
     // The window as a shell frame; null for none or another kind of window.
     static ShellFrame* Of(CWnd* window);
