@@ -35,6 +35,7 @@ public:
     void HaltPaletteRotation() override {}
     void RebuildFillPatterns() override {}
     void KeepOnDesktop() override {}
+    int PushUndoSnapshot() override { return 0; }
     void RedrawViewErase() override {
         if (CView* view = GetActiveView()) view->InvalidateRect(nullptr, TRUE);
     }
