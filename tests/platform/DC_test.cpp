@@ -136,3 +136,44 @@ TEST(DC, DottedLinesFillTheirGapsWithTheBackgroundWhenOpaque) {
     EXPECT_EQ(white + black, 19);
     EXPECT_EQ(image.pixel(5, 0), qRgb(255, 0, 0));
 }
+
+// Logical units 1.5 device pixels wide and high, origin at device (3, 1): the 4 x 2 picture
+// covers device columns 3 to 8 and rows 1 to 3, and a fill beside it starts where it ends.
+TEST(DC, AnAnisotropicMappingScalesPicturesAndFillsOntoTheSamePixels) {
+    QImage image(12, 6, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CPalette palette = EightColours();
+    IndexedPicture picture;
+    CBrush green(RGB(0, 200, 0));
+    {
+        CDC dc(&image);
+        // Extents count only once the mapping is anisotropic.
+        dc.SetViewportExt(3, 3);
+        POINT point{1, 1};
+        dc.LPtoDP(&point);
+        EXPECT_EQ(point.x, 1);
+        EXPECT_EQ(dc.SetMapMode(MM_ANISOTROPIC), MM_TEXT);
+        dc.SetViewportOrg(3, 1);
+        dc.SetWindowExt(4, 4);
+        dc.SetViewportExt(6, 6);
+        dc.SelectPalette(&palette, FALSE);
+        EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 0, 4, 2, picture.bits, picture.Info(), DIB_PAL_COLORS, SRCCOPY), 2);
+        const RECT beside{4, 0, 8, 2};
+        dc.FillRect(&beside, &green);
+        RECT corner{9, 4, 9, 4};
+        dc.DPtoLP(&corner);
+        EXPECT_EQ(corner.left, 4);
+        EXPECT_EQ(corner.top, 2);
+        EXPECT_EQ(dc.SetMapMode(MM_TEXT), MM_ANISOTROPIC);
+        point = {1, 1};
+        dc.LPtoDP(&point);
+        EXPECT_EQ(point.x, 4);
+    }
+    // The top row of the picture holds values 4..7, its bottom row 0..3.
+    EXPECT_EQ(image.pixel(3, 1), Expected(7 - 4));
+    EXPECT_EQ(image.pixel(8, 3), Expected(7 - 3));
+    EXPECT_EQ(image.pixel(2, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(3, 4), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(9, 1), qRgb(0, 200, 0));
+    EXPECT_EQ(image.pixel(11, 3), qRgb(0, 200, 0));
+}
