@@ -4,9 +4,12 @@
 // fitting the picture to its width, and the full-screen window on a 3840 x 2160 monitor at fit
 // to width. The reference is a memcpy of the bytes the window shows (its client area at 4
 // bytes a pixel), measured in the same run: x_memcpy is the repaint's time over the copy's.
-// The second argument chooses the palette the picture is drawn through; 0 is the document's.
+// The second argument chooses the palette the picture is drawn through: 0 the document's, 1
+// the mapping filter's preview (the filter open on a run of 81 indices), rebuilt from the
+// turned document palette at every paint.
 // The windows are Qt's offscreen ones, whose backing store is memory as a desktop's is.
 #include "mapper/LumimapFullScreenWnd.h"
+#include "mapper/MappingFilterDlg.h"
 
 #include "bench/BenchTiming.h"
 #include "tests/mapper/LumimapWindows.h"
@@ -37,9 +40,15 @@ QApplication& Application() {
 }
 
 // The program's windows on the picture: the view at 1920 x 1080, the full-screen window over
-// a 3840 x 2160 monitor when asked for.
+// a 3840 x 2160 monitor when asked for; the mapping filter open when asked for.
 struct Scene {
-    explicit Scene(Target target) {
+    Scene(Target target, bool preview) {
+        if (preview) {
+            filter.m_nInputIndexMin = 40;
+            filter.m_nInputIndexMax = 120;
+            filter.m_nOutputIndex = 200;
+            g_pMappingFilterDlg = &filter;
+        }
         windows.metrics.monitors = {{0, 0, 3840, 2160}};
         windows.Frame()->viewMode = kViewModeFitToWidth;
         windows.SetPicture({kPictureWidth, kPictureHeight},
@@ -52,6 +61,7 @@ struct Scene {
         QCoreApplication::processEvents();
     }
     ~Scene() {
+        g_pMappingFilterDlg = nullptr;
         if (CFullScreenWnd* open = CFullScreenWnd::GetOpen()) open->DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -70,13 +80,15 @@ struct Scene {
 
     QApplication& application = Application();
     LumimapWindows windows;
+    // Its values only: the windows read them, its own window is not needed.
+    CMappingFilterDlg filter;
     CWnd* window = nullptr;
 };
 
 void BM_LumimapRepaint(benchmark::State& state) {
     const auto target = static_cast<Target>(state.range(0));
     const bool preview = state.range(1) != 0;
-    Scene scene(target);
+    Scene scene(target, preview);
     const QSize client = scene.Client();
     if (client.isEmpty()) {
         state.SkipWithError("the window has no client area");
@@ -112,5 +124,7 @@ BENCHMARK(BM_LumimapRepaint)
     ->ArgNames({"full_screen", "preview"})
     ->Args({kView, 0})
     ->Args({kFullScreen, 0})
+    ->Args({kView, 1})
+    ->Args({kFullScreen, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

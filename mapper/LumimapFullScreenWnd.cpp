@@ -53,7 +53,13 @@ void CLumimapFullScreenWnd::PrepareDC(CDC* dc) const {
     }
 }
 
-CPalette* CLumimapFullScreenWnd::DrawingPalette() const {
+CPalette* CLumimapFullScreenWnd::GetPreviewPalette(bool rebuild) {
+    const CCorvane_paintDoc* document = CanvasDocument();
+    return m_preview.Get(document ? document->m_pPalette.get() : nullptr, rebuild);
+}
+
+CPalette* CLumimapFullScreenWnd::DrawingPalette() {
+    if (CPalette* preview = GetPreviewPalette(true)) return preview;
     const CCorvane_paintDoc* document = CanvasDocument();
     return document ? document->m_pPalette.get() : nullptr;
 }

@@ -3,6 +3,7 @@
 // mode (1:1 centred, fitted to the monitor's width or to its height, centred the other way and
 // cropped where it is larger), light grey around it. The mouse does nothing here.
 
+#include "mapper/PreviewPalette.h"
 #include "paint/shell/FullScreenWnd.h"
 
 class CLumimapFullScreenWnd : public CFullScreenWnd {
@@ -10,6 +11,9 @@ public:
     // The mapping of the picture onto the window by view mode; unchanged (1:1 at the top left)
     // for a mode of another value, or without a picture.
     void PrepareDC(CDC* dc) const override;
+    // The mapping filter's preview of the document palette while the filter is open, rebuilt
+    // from the live palette when asked; null otherwise.
+    CPalette* GetPreviewPalette(bool rebuild);
 
 protected:
     void OnPaint() override;
@@ -20,6 +24,8 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
 
 private:
-    // The palette the picture is drawn through.
-    CPalette* DrawingPalette() const;
+    // The palette the picture is drawn through: the preview while the filter is open.
+    CPalette* DrawingPalette();
+
+    PreviewPalette m_preview;
 };

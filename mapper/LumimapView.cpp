@@ -80,7 +80,13 @@ void CLumimapView::OnSize(UINT type, int cx, int cy) {
     CScrollView::OnSize(type, cx, cy);
 }
 
-CPalette* CLumimapView::DrawingPalette() const {
+CPalette* CLumimapView::GetPreviewPalette(bool rebuild) {
+    const CCorvane_paintDoc* document = GetDocument();
+    return m_preview.Get(document ? document->m_pPalette.get() : nullptr, rebuild);
+}
+
+CPalette* CLumimapView::DrawingPalette() {
+    if (CPalette* preview = GetPreviewPalette(true)) return preview;
     const CCorvane_paintDoc* document = GetDocument();
     return document ? document->m_pPalette.get() : nullptr;
 }

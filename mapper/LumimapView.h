@@ -3,6 +3,7 @@
 // the main window's view mode gives it (1:1, fitted to the window's width or to its height),
 // light grey where the client area is left over, scroll bars where the picture does not fit.
 
+#include "mapper/PreviewPalette.h"
 #include "paint/shell/Corvane_paintDoc.h"
 #include "platform/mfc/ScrollView.h"
 
@@ -15,6 +16,9 @@ public:
     // The size at which the picture is drawn, which is also the scroll size: the virtual screen
     // plus 10 in each direction without a picture or a main window to say the mode.
     CSize ComputeViewSize() const;
+    // The mapping filter's preview of the document palette while the filter is open, rebuilt
+    // from the live palette when asked; null otherwise.
+    CPalette* GetPreviewPalette(bool rebuild);
 
 protected:
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
@@ -26,6 +30,8 @@ protected:
 
 private:
     void UpdateScrollSizes();
-    // The palette the picture is drawn through.
-    CPalette* DrawingPalette() const;
+    // The palette the picture is drawn through: the preview while the filter is open.
+    CPalette* DrawingPalette();
+
+    PreviewPalette m_preview;
 };

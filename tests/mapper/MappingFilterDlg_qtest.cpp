@@ -5,6 +5,8 @@
 #include "lib/system/RegistryHelpers.h"
 #include "mapper/LumimapCommands.h"
 #include "mapper/LumimapConstants.h"
+#include "paint/shell/FullScreenWnd.h"
+#include "paint/shell/PaintMessages.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/View.h"
@@ -90,6 +92,17 @@ QString Shown(CMappingFilterDlg* dialog) {
         return QStringLiteral("bars, texts and values disagree");
     }
     return QStringLiteral("%1 %2 %3").arg(minimum).arg(maximum).arg(output);
+}
+
+// Whether any pixel of the window shows the grey level.
+bool ShowsGrey(QWidget* window, int level) {
+    const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == qRgb(level, level, level)) return true;
+        }
+    }
+    return false;
 }
 
 // The deleted dialogs' objects go, as the event loop would let them.
@@ -189,6 +202,35 @@ private slots:
         QCOMPARE(Shown(dialog), QStringLiteral("0 0 255"));
         QCOMPARE(view.paints, 0);
         dialog->SendMessage(WM_CLOSE);
+    }
+
+    // While the filter is open the view and the full-screen window show the run in the
+    // output's colour; the pixels and the document palette stay until Apply.
+    void theWindowsPreviewTheMappingWhileTheFilterIsOpen() {
+        Program program(m_picture);
+        // The whole picture in sight.
+        program.Frame()->SendMessage(WM_COMMAND, ID_FIT_TO_HEIGHT);
+        QWidget* view = program.View()->GetWidget();
+        CMappingFilterDlg* dialog = program.OpenFilter();
+        SetValues(dialog, 10, 20, 15);
+        QVERIFY(!ShowsGrey(view, 12));
+        QVERIFY(ShowsGrey(view, 15));
+        QVERIFY(ShowsGrey(view, 21));
+        QCOMPARE(program.Pixel(12, 0), BYTE{12});
+        QCOMPARE(program.DocumentPalette().palPalEntry[12].peRed, BYTE{12});
+
+        program.Frame()->SendMessage(WM_COMMAND, ID_FULL_SCREEN);
+        CFullScreenWnd* fullScreen = CFullScreenWnd::GetOpen();
+        QVERIFY(fullScreen);
+        QVERIFY(!ShowsGrey(fullScreen->GetWidget(), 12));
+        QVERIFY(ShowsGrey(fullScreen->GetWidget(), 15));
+        fullScreen->DestroyWindow();
+        FinishClosing();
+
+        // Closed, the filter leaves the picture to its own palette.
+        dialog->SendMessage(WM_CLOSE);
+        FinishClosing();
+        QVERIFY(ShowsGrey(view, 12));
     }
 
     void applyIsOnOnlyForAMappingNotYetApplied() {
