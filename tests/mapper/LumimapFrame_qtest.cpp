@@ -11,6 +11,7 @@
 
 #include "tests/mapper/LumimapProgram.h"
 #include "tests/support/FixedScreen.h"
+#include "tests/support/SpareToolBars.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QApplication>
@@ -88,6 +89,8 @@ private slots:
         QVERIFY(!dynamic_cast<PaintToolAccess*>(program.Frame()));
         QCOMPARE(ViewModeSource::MainWindow(), static_cast<ViewModeSource*>(program.Frame()));
     }
+
+    void theToolBarsNoScreenChoosesExistToo() { VerifySpareToolBars(); }
 
     void theHelpMenuNamesLumimap() {
         const std::optional<MenuTemplate> menu = ResourceLoader::LoadMenu(128);

@@ -2,6 +2,7 @@
 #include "tests/support/PaintCounter.h"
 #include "tests/support/PaintSettings.h"
 #include "tests/support/SendMouse.h"
+#include "tests/support/SpareToolBars.h"
 
 #include "lib/image/PackedDib.h"
 #include "lib/image/PaletteHelpers.h"
@@ -346,6 +347,7 @@ private slots:
             QCOMPARE(toolBar.GetButton(ID_FILE_SAVE) != nullptr, saveAndCopy);
             QCOMPARE(toolBar.GetButton(ID_EDIT_COPY) != nullptr, saveAndCopy);
         }
+        VerifySpareToolBars();
     }
 
     void keysTurnThePaletteAndTheChecksFollow() {
