@@ -69,10 +69,11 @@ QString InitialParentFolder() {
 }
 
 // The installation's folder of page templates and scripts; nothing when it names none.
+// Every program on the shell finds it under Corvane Paint's key, where the installation puts it.
 std::optional<fs::path> ReadReferenceFolder() {
     std::vector<wchar_t> folder(kFolderChars);
-    if (RegReadString(HKEY_LOCAL_MACHINE, ShellSettingsKey(), L"corvane_pal_anim_ref_folder", folder.data(),
-                      static_cast<DWORD>(folder.size() * sizeof(wchar_t))) != ERROR_SUCCESS ||
+    if (RegReadString(HKEY_LOCAL_MACHINE, kCorvanePaintConstants.settingsKey, L"corvane_pal_anim_ref_folder",
+                      folder.data(), static_cast<DWORD>(folder.size() * sizeof(wchar_t))) != ERROR_SUCCESS ||
         folder[0] == 0) {
         return std::nullopt;
     }

@@ -8,9 +8,11 @@
 #include "paint/shell/PaintToolAccess.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ResourceLoader.h"
+#include "platform/win/RegistryStore.h"
 
 #include "tests/mapper/LumimapProgram.h"
 #include "tests/support/FixedScreen.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SpareToolBars.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -299,6 +301,36 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Image Properties"));
         QCOMPARE(texts, edits);
         QVERIFY(readOnly);
+    }
+
+    // The installation keeps the page templates under Corvane Paint's key, and Lumimap's
+    // export finds them there.
+    void exportAsWebGLWritesThePageFromTheInstalledTemplates() {
+        const std::filesystem::path templates = m_env->Root() / "webgl";
+        std::filesystem::copy(QUILLON_WEBGL_TEMPLATES, templates);
+        RegistryStore(m_env->MachineStore(), RegistryStore::Access::ReadWrite)
+            .Set(QStringLiteral("Software\\Quillon\\Corvane Paint\\Settings"),
+                 QStringLiteral("corvane_pal_anim_ref_folder"), QString::fromStdString((templates / "").string()));
+        const std::filesystem::path parent = m_env->Root() / "pages";
+        std::filesystem::create_directory(parent);
+        LumimapProgram program({QString::fromStdString(WritePhoto(m_env->Root()).string())});
+
+        ScriptedMessageBoxes boxes;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            // Title, caption, period, parent, child, preview.
+            const QList<QLineEdit*> edits = modal->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+            if (edits.size() != 6) return;
+            edits[0]->setText(QStringLiteral("Photo"));
+            edits[3]->setText(QString::fromStdString(parent.string()));
+            edits[4]->setText(QStringLiteral("Page"));
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        program.Frame()->SendMessage(WM_COMMAND, ID_EXPORT_WEBGL);
+        QVERIFY(boxes.shown.empty());
+        QVERIFY(std::filesystem::exists(parent / "Page" / "index.html"));
+        QVERIFY(std::filesystem::exists(parent / "Page" / "palette.gif"));
     }
 
 private:
