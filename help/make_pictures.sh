@@ -61,3 +61,15 @@ shoot_window "$paint_pictures/bucket-settings.png" 520 "Configure Bucket" "alt+d
 holder_pictures=help/swatchPicker/images
 mkdir -p "$holder_pictures"
 shoot_window "$holder_pictures/window.png" 520 "Swatch_Picker" "alt+p Up Return" "$bin/corvane_paint" "$samples"
+
+# Lumimap with a grey photograph, and its mapping filter (the second item of the View menu).
+lumimap_pictures=help/lumimap/images
+mkdir -p "$lumimap_pictures"
+convert -seed 7 -size 1200x800 plasma:fractal -blur 0x2 "$scratch/clouds.jpg"
+shoot "$lumimap_pictures/main-window.png" 760 "$bin/lumimap" "$scratch/clouds.jpg"
+# Without a window manager Lumimap's window has no keyboard focus until it is given it.
+QUILLON_SCREENSHOT_STEPS="xdotool search --onlyvisible --name ' - Lumimap\$' windowfocus --sync key --delay 150 alt+v Down Return" \
+  QUILLON_SCREENSHOT_WINDOW="Palette Index Mapping Filter" \
+  ./scripts/screenshot.sh "$scratch/window.png" "$bin/lumimap" "$scratch/clouds.jpg" >/dev/null
+convert "$scratch/window.png" -resize "420x>" "$lumimap_pictures/mapping-filter.png"
+echo "Made $lumimap_pictures/mapping-filter.png"

@@ -31,6 +31,9 @@ xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
   fi
   import -window "$window" "$QUILLON_SCREENSHOT_OUT"
   kill "$pid"
+  # A program that asks whether to save its picture is ended without an answer.
+  for _ in 1 2 3 4 5; do kill -0 "$pid" 2>/dev/null || break; sleep 1; done
+  kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 ' "$program" "$@"
 echo "Saved $out"
