@@ -44,10 +44,11 @@ protected:
         return std::make_unique<ChildProcess>(QStringLiteral(HUE_RAMP), arguments);
     }
 
-    // The shared palette's first entry once it shows the colour; the last answer otherwise.
+    // The shared palette's first entry once it shows the colour (a sanitized start on a busy
+    // machine can take many seconds); the last answer otherwise.
     static std::string AwaitFirstEntry(PaletteShareProbeProcess& probe, const std::string& colour) {
         std::string answer;
-        for (int attempt = 0; attempt < 200; ++attempt) {
+        for (int attempt = 0; attempt < 1200; ++attempt) {
             answer = probe.Ask("read");
             if (answer.size() > colour.size() && answer.compare(answer.size() - colour.size(), colour.size(), colour) == 0) {
                 return colour;

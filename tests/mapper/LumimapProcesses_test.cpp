@@ -55,7 +55,8 @@ TEST(LumimapProcesses, LosingTheDisplayEndsEitherProgramWithoutACrash) {
             VirtualDesktop desktop;
             if (!desktop.Start()) GTEST_SKIP() << desktop.Failure().toStdString();
             child.emplace(QString::fromUtf8(program), QStringList{});
-            for (int attempt = 0; attempt < 200 && VirtualDesktop::StackingOrder().isEmpty(); ++attempt) {
+            // A sanitized build starting on a busy machine can take many seconds to show its window.
+            for (int attempt = 0; attempt < 1200 && VirtualDesktop::StackingOrder().isEmpty(); ++attempt) {
                 QThread::msleep(50);
             }
             ASSERT_FALSE(VirtualDesktop::StackingOrder().isEmpty()) << "no window appeared";
