@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <optional>
 
 CMappingFilterDlg* g_pMappingFilterDlg = nullptr;
@@ -111,13 +110,11 @@ void CMappingFilterDlg::PlaceWindow() {
     const LONG height = rect.bottom - rect.top;
     const std::optional<DWORD> left = ReadShellSetting(kLeftValue);
     const std::optional<DWORD> top = ReadShellSetting(kTopValue);
-    RECT desk{};
-    GetDesktopRect(&desk);
     // Stored as DWORDs: left and top may be negative on a desktop left of or above the main screen.
-    const std::int64_t x = left ? static_cast<LONG>(*left) : 0;
-    const std::int64_t y = top ? static_cast<LONG>(*top) : 0;
-    if (left && top && x >= desk.left && y >= desk.top && x + width <= desk.right && y + height <= desk.bottom) {
-        rect = {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + width), static_cast<LONG>(y + height)};
+    const std::optional<RECT> stored =
+        left && top ? RectOnDesktop(static_cast<LONG>(*left), static_cast<LONG>(*top), width, height) : std::nullopt;
+    if (stored) {
+        rect = *stored;
     } else {
         CenterRectInWorkArea(width, height, &rect);
     }

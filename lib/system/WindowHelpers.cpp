@@ -55,6 +55,17 @@ void CenterRectInWorkArea(int width, int height, RECT* out) {
 
 void GetDesktopRect(RECT* out) { *out = DesktopRect(ScreenMetrics::Current()); }
 
+std::optional<RECT> RectOnDesktop(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
+    RECT desk;
+    GetDesktopRect(&desk);
+    const std::int64_t right = left + width;
+    const std::int64_t bottom = top + height;
+    if (width <= 0 || height <= 0 || left < desk.left || top < desk.top || right > desk.right || bottom > desk.bottom) {
+        return std::nullopt;
+    }
+    return RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
+}
+
 void MoveRectOntoScreen(RECT* rect) { MoveRectIntoRect(DesktopRect(ScreenMetrics::Current()), rect); }
 
 void ClampRectToScreen(RECT* rect) { *rect = ClampRectToRect(DesktopRect(ScreenMetrics::Current()), *rect); }

@@ -5,6 +5,9 @@
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/win/WinTypes.h"
 
+#include <cstdint>
+#include <optional>
+
 // Grows rect so that it contains pt.
 void GrowRectToPoint(RECT* rect, const POINT* pt);
 // Moves pt into rect, x first onto left then onto right - 1, y likewise.
@@ -26,6 +29,9 @@ RECT ClampRectToRect(const RECT& bounds, RECT rect);
 // The same through the current screen measures.
 void CenterRectInWorkArea(int width, int height, RECT* out);
 void GetDesktopRect(RECT* out);
+// The width x height rectangle at (left, top) when it is not empty and lies wholly on the
+// desktop (GetDesktopRect); none otherwise. Wide arguments, so that stored values cannot overflow.
+std::optional<RECT> RectOnDesktop(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height);
 // Moves the rectangle onto the desktop (DesktopRect), shrinking it first when it is larger.
 void ClampRectToScreen(RECT* rect);
 // Moves a window rectangle (screen coordinates) onto the desktop of GetDesktopRect.

@@ -23,7 +23,6 @@
 #include "platform/win/MulDiv.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 
 UINT ToolbarResourceForDpi(int dotsPerInch) {
@@ -137,20 +136,15 @@ int CPaletteFrame::OnCreate(CREATESTRUCT* cs) {
 }
 
 void CPaletteFrame::PlaceWindow() {
-    RECT desk;
-    GetDesktopRect(&desk);
     const std::optional<DWORD> left = ReadShellSetting(L"left");
     const std::optional<DWORD> top = ReadShellSetting(L"top");
     const std::optional<DWORD> width = ReadShellSetting(L"width");
     const std::optional<DWORD> height = ReadShellSetting(L"height");
     if (left && top && width && height) {
         // Stored as DWORDs: left and top may be negative on a desktop left of or above the main screen.
-        const std::int64_t x = static_cast<LONG>(*left);
-        const std::int64_t y = static_cast<LONG>(*top);
-        const std::int64_t right = x + static_cast<LONG>(*width);
-        const std::int64_t bottom = y + static_cast<LONG>(*height);
-        if (right > x && bottom > y && x >= desk.left && y >= desk.top && right <= desk.right && bottom <= desk.bottom) {
-            MoveWindow({static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)});
+        if (const std::optional<RECT> stored = RectOnDesktop(static_cast<LONG>(*left), static_cast<LONG>(*top),
+                                                             static_cast<LONG>(*width), static_cast<LONG>(*height))) {
+            MoveWindow(*stored);
             return;
         }
     }

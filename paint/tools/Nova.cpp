@@ -25,7 +25,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -176,11 +175,9 @@ void CNova::PlaceFromSettings() {
         qWarning("Tool window placement %d, %d, %d x %d is not usable; the default is kept", left, top, width, height);
         return;
     }
-    const std::int64_t right = static_cast<std::int64_t>(left) + width;
-    const std::int64_t bottom = static_cast<std::int64_t>(top) + height;
     RECT rect{};
-    if (left >= desktop.left && top >= desktop.top && right <= desktop.right && bottom <= desktop.bottom) {
-        rect = {left, top, static_cast<LONG>(right), static_cast<LONG>(bottom)};
+    if (const std::optional<RECT> stored = RectOnDesktop(left, top, width, height)) {
+        rect = *stored;
     } else {
         CenterRectInWorkArea(width, height, &rect);
     }

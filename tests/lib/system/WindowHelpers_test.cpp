@@ -128,3 +128,31 @@ TEST(WindowHelpers, ClampRectToScreenShrinksThenMovesInside) {
     ClampRectToScreen(&rect);
     EXPECT_EQ(rect, (RECT{-1280, 780, -780, 1080}));
 }
+
+TEST(WindowHelpers, RectOnDesktopOnlyWhenWhollyOnItAndNotEmpty) {
+    FixedScreenMetrics two;
+    two.monitorCount = 2;
+    two.virtualScreen = {-1280, 0, 1920, 1080};
+    const ScreenScope scope(two);
+    struct Case {
+        std::int64_t left, top, width, height;
+        bool on;
+    };
+    const Case cases[] = {
+        {-1280, 0, 3200, 1080, true},     // the whole desktop
+        {-1281, 0, 100, 100, false},      // one pixel off the left
+        {1820, 980, 100, 100, true},      // in the bottom-right corner
+        {1821, 980, 100, 100, false},     // one pixel off the right
+        {0, 0, 0, 100, false},            // empty
+        {0, 0, 100, -5, false},           // negative
+        {0, 0, 0x7fffffff, 100, false},   // a stored size that would overflow a LONG
+    };
+    for (const Case& c : cases) {
+        const std::optional<RECT> rect = RectOnDesktop(c.left, c.top, c.width, c.height);
+        EXPECT_EQ(rect.has_value(), c.on) << c.left << ", " << c.top << ", " << c.width << " x " << c.height;
+        if (rect) {
+            EXPECT_EQ(*rect, (RECT{static_cast<LONG>(c.left), static_cast<LONG>(c.top),
+                                   static_cast<LONG>(c.left + c.width), static_cast<LONG>(c.top + c.height)}));
+        }
+    }
+}
