@@ -1,6 +1,7 @@
 #include "holder/PaletteFile.h"
 
 #include "holder/HolderImageFiles.h"
+#include "lib/image/GdiplusSession.h"
 
 namespace {
 
@@ -15,8 +16,13 @@ LOGPALETTE BlackPalette() {
 }  // namespace
 
 bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
+    GdiplusOnDemand session;
+    if (!session.Ready()) return false;
+    // Decoded once, for whichever reader takes it.
+    const auto picture = DecodeImageFile(path, DecodeAs::Stored);
+    if (!picture) return false;
     CDib8Bit indexed;
-    if (LoadIndexedImageFile(&indexed, path) == 0) {
+    if (LoadIndexedImage(&indexed, *picture) == 0) {
         LOGPALETTE colors{};
         if (indexed.GetPalette(&colors) != 0) return false;
         LOGPALETTE palette = BlackPalette();
@@ -28,7 +34,7 @@ bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
         return true;
     }
     CDib24Bit color;
-    if (LoadColorImageFile(&color, path) != 0) return false;
+    if (LoadColorImage(&color, *picture) != 0) return false;
     const CSize size = color.GetSize();
     if (size.cx / size.cy != 5) return false;
     LOGPALETTE palette = BlackPalette();
