@@ -178,6 +178,8 @@ void CMainFrame::ReadSwitches() {
 
 BOOL CMainFrame::DestroyWindow() {
     if (!GetWidget()) return FALSE;
+    // The placement and switches, and the positions of the dialogs that close with the frame.
+    const RegistryWriteBatch batch;
     WriteSetting(L"MaximizedFlag", IsZoomed() ? 1 : 0);
     // The same screen coordinates in which PlaceWindow puts the window back.
     const RECT normal = GetNormalRect();

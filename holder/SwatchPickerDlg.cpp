@@ -7,6 +7,7 @@
 #include "lib/system/WindowHelpers.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Cursor.h"
+#include "platform/win/Registry.h"
 
 #include <algorithm>
 
@@ -226,6 +227,7 @@ BOOL CSwatchPickerDlg::DestroyWindow() {
         // next start places the window in, so that it does not drift from start to start.
         RECT window;
         GetWindowRect(&window);
+        const RegistryWriteBatch batch;
         WriteHolderSetting(L"left", static_cast<DWORD>(window.left));
         WriteHolderSetting(L"top", static_cast<DWORD>(window.top));
     }
