@@ -1,6 +1,14 @@
 #include "holder/HolderDib8Bit.h"
 
+#include "holder/HolderBmp.h"
+#include "holder/HolderImageFiles.h"
 #include "lib/image/ImageFiles.h"
+
+int CHolderDib8Bit::LoadImageFile(const std::filesystem::path& path) { return LoadIndexedImageFile(this, path); }
+
+int CHolderDib8Bit::ReadBmp(int fileDescriptor) { return ::ReadBmp(*this, fileDescriptor); }
+
+int CHolderDib8Bit::WriteBmp(int fileDescriptor) const { return ::WriteBmp(*this, fileDescriptor); }
 
 int CHolderDib8Bit::AttachDib(GlobalBlock& packedDib) {
     if (CDib8Bit::AttachDib(packedDib) != 0) return -1;

@@ -1,6 +1,7 @@
 #include "holder/PaletteFile.h"
 
-#include "holder/HolderImageFiles.h"
+#include "holder/HolderDib24Bit.h"
+#include "holder/HolderDib8Bit.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ LOGPALETTE BlackPalette() {
 }  // namespace
 
 bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
-    CDib8Bit indexed;
-    if (LoadIndexedImageFile(&indexed, path) == 0) {
+    CHolderDib8Bit indexed;
+    if (indexed.LoadImageFile(path) == 0) {
         LOGPALETTE colors{};
         if (indexed.GetPalette(&colors) != 0) return false;
         LOGPALETTE palette = BlackPalette();
@@ -27,8 +28,8 @@ bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
         *out = palette;
         return true;
     }
-    CDib24Bit color;
-    if (LoadColorImageFile(&color, path) != 0) return false;
+    CHolderDib24Bit color;
+    if (color.LoadImageFile(path) != 0) return false;
     const CSize size = color.GetSize();
     if (size.cx / size.cy != 5) return false;
     LOGPALETTE palette = BlackPalette();
