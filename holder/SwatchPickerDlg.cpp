@@ -5,6 +5,7 @@
 #include "holder/SwatchPickerApp.h"
 #include "lib/palette/Launchers.h"
 #include "lib/system/WindowHelpers.h"
+#include "paint/shell/AboutDlg.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Cursor.h"
 #include "platform/win/Registry.h"
@@ -21,7 +22,6 @@ constexpr UINT ID_ABOUT = 32780;
 constexpr UINT ID_ALWAYS_ON_TOP = 32781;
 constexpr UINT ID_HELP_TOPICS = 32782;
 constexpr UINT ID_HUE_RAMP = 32783;
-constexpr UINT kAboutTemplateId = 100;
 
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
@@ -165,8 +165,9 @@ void CSwatchPickerDlg::OnAlwaysOnTop() {
 }
 
 void CSwatchPickerDlg::OnAbout() {
-    CDialog about(kAboutTemplateId, this);
-    about.DoModal();
+    m_pAboutDlg = std::make_unique<CAboutDlg>(this);
+    m_pAboutDlg->DoModal();
+    m_pAboutDlg.reset();
 }
 
 int CSwatchPickerDlg::OnRibbonPaletteChanged(void* user) {

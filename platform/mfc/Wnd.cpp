@@ -412,6 +412,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const auto found = m_messageHandlers.find(message);
     if (found != m_messageHandlers.end()) return found->second(wParam, lParam);
     if (message == WM_CLOSE) OnClose();
+    if (message == WM_QUERYNEWPALETTE) return OnQueryNewPalette();
     return 0;
 }
 
