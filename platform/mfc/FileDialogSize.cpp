@@ -2,12 +2,19 @@
 
 #include "platform/win/Registry.h"
 
+#include <QDateTime>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
-#include <QLayout>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTreeView>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -39,30 +46,77 @@ QSize RememberedSize() {
     return {static_cast<int>(*width), static_cast<int>(*height)};
 }
 
-// Wide enough that the file list shows each of its columns (name, size, type, date) whole.
-QSize EveryColumnSize(QFileDialog& dialog) {
-    QSize size = dialog.sizeHint();
-    const auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!list) return size;
-    dialog.resize(size);
-    dialog.layout()->activate();
-    const QHeaderView* header = list->header();
-    int columns = 0;
-    for (int section = 0; section < header->count(); ++section) {
-        if (!header->isSectionHidden(section)) columns += header->sectionSize(section);
+// The widest type the list can show: a folder's, or that of a file one of the filters lets through.
+QString WidestType(const QFileDialog& dialog, const QFontMetrics& metrics) {
+    const QMimeDatabase types;
+    QString widest = types.mimeTypeForName(QStringLiteral("inode/directory")).comment();
+    for (const QString& filter : dialog.nameFilters()) {
+        // "GIF files (*.gif)": the patterns are in the parentheses.
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+        const QString patterns = open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : filter;
+        for (const QString& pattern : patterns.split(QRegularExpression(QStringLiteral("[ ;]")), Qt::SkipEmptyParts)) {
+            const QString type = types.mimeTypeForFile(pattern, QMimeDatabase::MatchExtension).comment();
+            if (metrics.horizontalAdvance(type) > metrics.horizontalAdvance(widest)) widest = type;
+        }
     }
-    const int needed = columns + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
-    size.rwidth() += std::max(0, needed - list->width());
-    return size;
+    return widest;
 }
+
+// The width the file list needs to show each of its columns (name, size, type, date) whole,
+// the name as wide as Qt first makes it.
+int EveryColumnWidth(const QFileDialog& dialog, const QTreeView& list) {
+    const QFontMetrics metrics = list.fontMetrics();
+    const QLocale locale = QLocale::system();
+    const QString widest[] = {
+        QString(26, QLatin1Char('w')), locale.formattedDataSize(1023 * 1024 - 1), WidestType(dialog, metrics),
+        locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat)};
+    const QHeaderView* header = list.header();
+    const int padding = 2 * metrics.averageCharWidth();
+    int columns = 0;
+    for (int section = 0; section < static_cast<int>(std::size(widest)); ++section) {
+        if (section >= header->count() || header->isSectionHidden(section)) continue;
+        columns += std::max(header->sectionSizeHint(section), metrics.horizontalAdvance(widest[section]) + padding);
+    }
+    return columns + list.verticalScrollBar()->sizeHint().width() + 2 * list.frameWidth();
+}
+
+// Widens the dialog, about its middle, once it is laid out for showing and before it appears,
+// as far as its file list needs.
+class WidenWhenShown : public QObject {
+public:
+    WidenWhenShown(QFileDialog& dialog, QTreeView& list) : QObject(&dialog), m_dialog(dialog), m_list(list) {
+        dialog.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_dialog && event->type() == QEvent::Show) {
+            const int shortfall = EveryColumnWidth(m_dialog, m_list) - m_list.width();
+            if (shortfall > 0) {
+                m_dialog.setGeometry(m_dialog.geometry().adjusted(-shortfall / 2, 0, shortfall - shortfall / 2, 0));
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QFileDialog& m_dialog;
+    QTreeView& m_list;
+};
 
 }  // namespace
 
 void SizeFileDialog(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     const QSize remembered = RememberedSize();
-    dialog.resize(remembered.isValid() ? remembered : EveryColumnSize(dialog));
+    if (remembered.isValid()) {
+        dialog.resize(remembered);
+    } else if (list) {
+        new WidenWhenShown(dialog, *list);
+    }
     // Size, type and date as wide as what they show; the name has the rest.
-    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    if (list) {
         QHeaderView* header = list->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::ResizeToContents);

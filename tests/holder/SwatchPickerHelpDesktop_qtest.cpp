@@ -9,9 +9,8 @@
 #include "tests/support/InstalledHelpViewer.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempEnvironment.h"
-#include "tests/support/VirtualDesktop.h"
+#include "tests/support/VirtualDesktopMain.h"
 
-#include <QApplication>
 #include <QHelpContentWidget>
 #include <QTest>
 
@@ -95,15 +94,8 @@ QString SwatchPickerHelpDesktopTest::s_failure;
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char* argv[]) {
-    VirtualDesktop virtualDesktop;
-    if (virtualDesktop.Start()) {
-        desktop = &virtualDesktop;
-    } else {
-        SwatchPickerHelpDesktopTest::s_failure = virtualDesktop.Failure();
-    }
-    QApplication app(argc, argv);
-    SwatchPickerHelpDesktopTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnVirtualDesktop<SwatchPickerHelpDesktopTest>(argc, argv, &desktop,
+                                                            &SwatchPickerHelpDesktopTest::s_failure);
 }
 
 #include "SwatchPickerHelpDesktop_qtest.moc"

@@ -9,9 +9,8 @@
 
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
-#include "tests/support/VirtualDesktop.h"
+#include "tests/support/VirtualDesktopMain.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <optional>
@@ -105,15 +104,7 @@ QString ToolWindowStackingTest::s_failure;
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char* argv[]) {
-    VirtualDesktop virtualDesktop;
-    if (virtualDesktop.Start()) {
-        desktop = &virtualDesktop;
-    } else {
-        ToolWindowStackingTest::s_failure = virtualDesktop.Failure();
-    }
-    QApplication app(argc, argv);
-    ToolWindowStackingTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnVirtualDesktop<ToolWindowStackingTest>(argc, argv, &desktop, &ToolWindowStackingTest::s_failure);
 }
 
 #include "ToolWindowStacking_qtest.moc"
