@@ -16,7 +16,6 @@
 
 namespace {
 
-
 QString Xdotool(const QStringList& arguments) { return VirtualDesktop::Run(QStringLiteral("xdotool"), arguments); }
 
 void ClickAt(QPoint point) {
