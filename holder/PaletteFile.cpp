@@ -1,5 +1,7 @@
 #include "holder/PaletteFile.h"
 
+#include "holder/HolderDib24Bit.h"
+#include "holder/HolderDib8Bit.h"
 #include "holder/HolderImageFiles.h"
 
 namespace {
@@ -15,8 +17,11 @@ LOGPALETTE BlackPalette() {
 }  // namespace
 
 bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
-    CDib8Bit indexed;
-    if (LoadIndexedImageFile(&indexed, path) == 0) {
+    // Decoded once, for whichever of the holder's pictures takes it.
+    const auto picture = DecodeHolderPicture(path);
+    if (!picture) return false;
+    CHolderDib8Bit indexed;
+    if (LoadIndexedImage(&indexed, *picture) == 0) {
         LOGPALETTE colors{};
         if (indexed.GetPalette(&colors) != 0) return false;
         LOGPALETTE palette = BlackPalette();
@@ -27,8 +32,8 @@ bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
         *out = palette;
         return true;
     }
-    CDib24Bit color;
-    if (LoadColorImageFile(&color, path) != 0) return false;
+    CHolderDib24Bit color;
+    if (LoadColorImage(&color, *picture) != 0) return false;
     const CSize size = color.GetSize();
     if (size.cx / size.cy != 5) return false;
     LOGPALETTE palette = BlackPalette();

@@ -11,34 +11,36 @@ int CDib24Bit::LoadImageFile(const std::filesystem::path& path) {
     if (!IsEmpty()) return -1;
     GdiplusOnDemand session;
     if (!session.Ready()) return -1;
-    const auto probed = ProbeImageFile(path);
-    if (!probed || probed->kind == PixelKind::Indexed8) return -1;  // the 8-bit reader takes those
-    // The picture, as decoded and as turned, must fit an image before anything is decoded.
-    const bool quarterTurn = probed->orientation == 6 || probed->orientation == 8;
-    if (!PackedDibLayout::For(probed->width, probed->height, 24) ||
-        (quarterTurn && !PackedDibLayout::For(probed->height, probed->width, 24))) {
-        return -1;
-    }
+    // The 8-bit reader takes palette pictures; the rest must fit an image before anything is decoded.
+    const auto header = ReadImageFileHeader(path);
+    if (!header || header->kind == PixelKind::Indexed8 || !CanHold(*header)) return -1;
     auto decoded = DecodeImageFile(path, DecodeAs::Rgb24);
-    if (!decoded || decoded->bitsPerPixel != 24) return -1;
+    if (!decoded || decoded->info.kind == PixelKind::Indexed8) return -1;  // found only by decoding
+    return LoadDecodedImage(std::move(*decoded));
+}
 
+bool CDib24Bit::CanHold(const ImageFileInfo& picture) {
+    const bool quarterTurn = picture.orientation == 6 || picture.orientation == 8;
+    return PackedDibLayout::For(picture.width, picture.height, 24) &&
+           (!quarterTurn || PackedDibLayout::For(picture.height, picture.width, 24));
+}
+
+int CDib24Bit::LoadDecodedImage(DecodedImage decoded) {
     // What the decoder says is checked like any other outside input.
-    const ImageFileInfo info = decoded->info;
-    if (info.width != probed->width || info.height != probed->height ||
-        decoded->stride < 3 * std::int64_t{info.width} ||
-        decoded->pixels.size() < static_cast<std::size_t>(decoded->stride) * info.height) {
+    const ImageFileInfo info = decoded.info;
+    if (!IsEmpty() || decoded.bitsPerPixel != 24 || !CanHold(info) || decoded.stride < 3 * std::int64_t{info.width} ||
+        decoded.pixels.size() < static_cast<std::size_t>(decoded.stride) * info.height) {
         return -1;
     }
-    const auto xPelsPerMeter = PelsPerMeterFromDpi(info.dpiX);
-    const auto yPelsPerMeter = PelsPerMeterFromDpi(info.dpiY);
-    if (!xPelsPerMeter || !yPelsPerMeter) return -1;
-    if (const int created = CreateDib(info.width, info.height, *xPelsPerMeter, *yPelsPerMeter, nullptr); created != 0)
+    if (const int created =
+            CreateDib(info.width, info.height, LoadedPelsPerMeter(info.dpiX), LoadedPelsPerMeter(info.dpiY), nullptr);
+        created != 0) {
         return created;
-    for (int k = 0; k < info.height; ++k) {
-        std::memcpy(GetPixelAddress(0, info.height - 1 - k), decoded->Line(k),
-                    3 * static_cast<std::size_t>(info.width));
     }
-    decoded.reset();  // before the turn, which holds the picture twice
+    for (int k = 0; k < info.height; ++k) {
+        std::memcpy(GetPixelAddress(0, info.height - 1 - k), decoded.Line(k), 3 * static_cast<std::size_t>(info.width));
+    }
+    decoded = DecodedImage();  // before the turn, which holds the picture twice
     int orientation = 1;
     return ReadExifOrientation(info, &orientation) == 0 ? TurnUpright(orientation) : 0;
 }
