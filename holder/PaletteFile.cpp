@@ -1,6 +1,8 @@
 #include "holder/PaletteFile.h"
 
 #include "holder/HolderImageFiles.h"
+#include "lib/image/GdiplusSession.h"
+#include "lib/image/ImageFiles.h"
 
 namespace {
 
@@ -15,6 +17,12 @@ LOGPALETTE BlackPalette() {
 }  // namespace
 
 bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
+    // The readers below refuse without a reason; the file itself is judged first, with one.
+    QString reason;
+    GdiplusOnDemand session;
+    const bool readable = session.Ready() && ProbeImageFile(path, &reason);
+    SetLastImageFileError(reason);
+    if (!readable) return false;
     CDib8Bit indexed;
     if (LoadIndexedImageFile(&indexed, path) == 0) {
         LOGPALETTE colors{};

@@ -7,22 +7,39 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+int Refused(const QString& reason) {
+    SetLastImageFileError(reason);
+    return -1;
+}
+
+}  // namespace
+
 int CDib24Bit::LoadImageFile(const std::filesystem::path& path) {
-    if (!IsEmpty()) return -1;
+    if (!IsEmpty()) return Refused(QStringLiteral("The picture is already filled."));
     GdiplusOnDemand session;
     if (!session.Ready()) return -1;
-    const auto probed = ProbeImageFile(path);
-    if (!probed || probed->kind == PixelKind::Indexed8) return -1;  // the 8-bit reader takes those
+    QString reason;
+    const auto probed = ProbeImageFile(path, &reason);
+    if (!probed) return Refused(reason);
+    // The 8-bit reader takes those, and has said why when it refused one.
+    if (probed->kind == PixelKind::Indexed8) return -1;
     // The picture, as decoded and as turned, must fit an image before anything is decoded.
     const bool quarterTurn = probed->orientation == 6 || probed->orientation == 8;
     if (!PackedDibLayout::For(probed->width, probed->height, 24) ||
         (quarterTurn && !PackedDibLayout::For(probed->height, probed->width, 24))) {
-        return -1;
+        return Refused(QStringLiteral("The picture is too large to open: %1 x %2 pixels, where a picture holds at "
+                                      "most %3 rows and 4 GB of pixels.")
+                           .arg(probed->width)
+                           .arg(probed->height)
+                           .arg(kMaxRows));
     }
-    auto decoded = DecodeImageFile(path, DecodeAs::Rgb24);
-    if (!decoded || decoded->bitsPerPixel != 24) return -1;
+    auto decoded = DecodeImageFile(path, DecodeAs::Rgb24, &reason);
+    if (!decoded || decoded->bitsPerPixel != 24) return Refused(reason);
 
     // What the decoder says is checked like any other outside input.
+    SetLastImageFileError(QStringLiteral("The picture is too large or damaged."));
     const ImageFileInfo info = decoded->info;
     if (info.width != probed->width || info.height != probed->height ||
         decoded->stride < 3 * std::int64_t{info.width} ||
@@ -39,6 +56,7 @@ int CDib24Bit::LoadImageFile(const std::filesystem::path& path) {
                     3 * static_cast<std::size_t>(info.width));
     }
     decoded.reset();  // before the turn, which holds the picture twice
+    SetLastImageFileError(QString());
     int orientation = 1;
     return ReadExifOrientation(info, &orientation) == 0 ? TurnUpright(orientation) : 0;
 }
