@@ -14,6 +14,7 @@
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ScreenMetrics.h"
+#include "platform/mfc/WindowFrame.h"
 #include "platform/win/SpecialFolders.h"
 
 #include <algorithm>
@@ -102,6 +103,8 @@ CHue_rampView* CMainFrame::GetGradientView() const { return dynamic_cast<CHue_ra
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
     PlaceWindow();
+    // The window manager's title bar and borders come with the first showing.
+    WhenFramed(*this, [this] { KeepFrameOnDesktop(this); });
     ReadSwitches();
 
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
@@ -144,20 +147,20 @@ void CMainFrame::PlaceWindow() {
     const std::optional<DWORD> top = ReadSetting(L"top");
     const std::optional<DWORD> width = ReadSetting(L"width");
     const std::optional<DWORD> height = ReadSetting(L"height");
-    RECT rect{};
-    if (left && top && width && height && static_cast<LONG>(*width) > 0 && static_cast<LONG>(*height) > 0) {
-        // Stored as DWORDs: left and top may be negative on a desktop left of or above the main screen.
-        rect.left = static_cast<LONG>(*left);
-        rect.top = static_cast<LONG>(*top);
-        rect.right = rect.left + std::min<LONG>(static_cast<LONG>(*width), 1 << 20);
-        rect.bottom = rect.top + std::min<LONG>(static_cast<LONG>(*height), 1 << 20);
-        ClampRectToScreen(&rect);
-    } else {
-        const ScreenMetrics& screen = ScreenMetrics::Current();
-        const RECT work = screen.WorkArea();
-        PlaceFrameBottomCentre(work.right - work.left - kDefaultFrameMargin,
-                               screen.LogicalDpi() * kDefaultFrameHeight / 96, &rect);
+    // Stored as DWORDs: left and top may be negative on a desktop left of or above the main screen.
+    const std::optional<RECT> stored = left && top && width && height
+                                           ? StoredRectOntoDesktop(static_cast<LONG>(*left), static_cast<LONG>(*top),
+                                                                   static_cast<LONG>(*width), static_cast<LONG>(*height))
+                                           : std::nullopt;
+    if (stored) {
+        MoveWindow(*stored);
+        return;
     }
+    const ScreenMetrics& screen = ScreenMetrics::Current();
+    const RECT work = screen.WorkArea();
+    RECT rect{};
+    PlaceFrameBottomCentre(work.right - work.left - kDefaultFrameMargin, screen.LogicalDpi() * kDefaultFrameHeight / 96,
+                           &rect);
     MoveWindow(rect);
 }
 

@@ -1,11 +1,7 @@
 #include "holder/HolderImageFiles.h"
 
-#include "lib/image/GdiplusSession.h"
 #include "lib/image/PackedDib.h"
 
-#include <QImageReader>
-
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,69 +13,39 @@ bool Fits(const DecodedImage& decoded, std::int64_t lineBytes) {
            decoded.pixels.size() >= static_cast<std::size_t>(decoded.stride) * static_cast<std::size_t>(info.height);
 }
 
-// Colour pictures of eight bits a channel, with or without alpha; grey, palette and
-// sixteen-bit pictures are not. Decided from what the picture decodes to: what the reader
-// says before decoding is undefined for a damaged header.
-bool IsColorPicture(const std::filesystem::path& path) {
-    QImageReader reader(QString::fromStdString(path.string()));
-    reader.setAutoTransform(false);
-    switch (reader.read().format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_RGB888:
-    case QImage::Format_BGR888:
-    case QImage::Format_RGBX8888:
-    case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
-int LoadIndexedImageFile(CDib8Bit* image, const std::filesystem::path& path) {
+int LoadIndexedImage(CDib8Bit* image, const DecodedImage& picture) {
     if (!image->IsEmpty()) return -1;
-    GdiplusOnDemand session;
-    if (!session.Ready()) return -1;
-    const auto info = ProbeImageFile(path);
-    if (!info) return -1;
-    if (info->kind != PixelKind::Indexed8) return kNotIndexed8;
-    const auto decoded = DecodeImageFile(path, DecodeAs::Indexed8);
-    if (!decoded || decoded->bitsPerPixel != 8 || !Fits(*decoded, decoded->info.width)) return -1;
-    const std::size_t colorCount = decoded->palette.size();
-    if (colorCount < 1 || colorCount > kMaxPaletteEntries) return -1;
+    if (picture.bitsPerPixel != 8) return kNotIndexed8;
+    const std::size_t colorCount = picture.palette.size();
+    if (!Fits(picture, picture.info.width) || colorCount < 1 || colorCount > kMaxPaletteEntries) return -1;
 
     LOGPALETTE palette{kPaletteVersion, static_cast<WORD>(colorCount), {}};
     for (std::size_t i = 0; i < colorCount; ++i) {
-        const PaletteColor& color = decoded->palette[i];
+        const PaletteColor& color = picture.palette[i];
         palette.palPalEntry[i] = {color.red, color.green, color.blue, PC_RESERVED};
     }
-    const int width = decoded->info.width;
-    const int height = decoded->info.height;
+    const int width = picture.info.width;
+    const int height = picture.info.height;
     if (image->CreateDib(width, height, kDefaultPelsPerMeter, kDefaultPelsPerMeter, &palette) != 0) return -1;
     // The top line of the file is the image's last row.
     for (int k = 0; k < height; ++k) {
-        std::memcpy(image->GetPixelAddress(0, height - 1 - k), decoded->Line(k), static_cast<std::size_t>(width));
+        std::memcpy(image->GetPixelAddress(0, height - 1 - k), picture.Line(k), static_cast<std::size_t>(width));
     }
     return 0;
 }
 
-int LoadColorImageFile(CDib24Bit* image, const std::filesystem::path& path) {
-    if (!image->IsEmpty()) return -1;
-    GdiplusOnDemand session;
-    if (!session.Ready()) return -1;
-    const auto info = ProbeImageFile(path);
-    if (!info || info->kind != PixelKind::Other || !IsColorPicture(path)) return -1;
-    const auto decoded = DecodeImageFile(path, DecodeAs::Rgb24);
-    if (!decoded || decoded->bitsPerPixel != 24 || !Fits(*decoded, std::int64_t{3} * decoded->info.width)) return -1;
-    const int width = decoded->info.width;
-    const int height = decoded->info.height;
+int LoadColorImage(CDib24Bit* image, const DecodedImage& picture) {
+    if (!image->IsEmpty() || picture.bitsPerPixel != 24 || !picture.eightBitColour ||
+        !Fits(picture, std::int64_t{3} * picture.info.width)) {
+        return -1;
+    }
+    const int width = picture.info.width;
+    const int height = picture.info.height;
     if (image->CreateDib(width, height, kDefaultPelsPerMeter, kDefaultPelsPerMeter, nullptr) != 0) return -1;
     for (int k = 0; k < height; ++k) {
-        std::memcpy(image->GetPixelAddress(0, height - 1 - k), decoded->Line(k), static_cast<std::size_t>(width) * 3);
+        std::memcpy(image->GetPixelAddress(0, height - 1 - k), picture.Line(k), static_cast<std::size_t>(width) * 3);
     }
     return 0;
 }

@@ -17,14 +17,15 @@ LOGPALETTE BlackPalette() {
 }  // namespace
 
 bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
-    // The readers below refuse without a reason; the file itself is judged first, with one.
+    // Decoded once, for whichever reader below takes it. They refuse a picture without a
+    // reason: only the file's own refusal is told.
     QString reason;
     GdiplusOnDemand session;
-    const bool readable = session.Ready() && ProbeImageFile(path, &reason);
+    const auto picture = session.Ready() ? DecodeImageFile(path, DecodeAs::Stored, &reason) : std::nullopt;
     SetLastImageFileError(reason);
-    if (!readable) return false;
+    if (!picture) return false;
     CDib8Bit indexed;
-    if (LoadIndexedImageFile(&indexed, path) == 0) {
+    if (LoadIndexedImage(&indexed, *picture) == 0) {
         LOGPALETTE colors{};
         if (indexed.GetPalette(&colors) != 0) return false;
         LOGPALETTE palette = BlackPalette();
@@ -36,7 +37,7 @@ bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
         return true;
     }
     CDib24Bit color;
-    if (LoadColorImageFile(&color, path) != 0) return false;
+    if (LoadColorImage(&color, *picture) != 0) return false;
     const CSize size = color.GetSize();
     if (size.cx / size.cy != 5) return false;
     LOGPALETTE palette = BlackPalette();

@@ -104,10 +104,9 @@ void CSwatchPickerDlg::PlaceWindow(LONG left, LONG top) {
     const LONG height = Height(m_initialWindowRect);
     // Horizontal, the dialog grows or shrinks by exactly the placeholder's transposition.
     const LONG change = Height(m_initialFrameRect) - Width(m_initialFrameRect);
-    RECT target = m_bVertical ? RECT{left, top, left + width, top + height}
-                              : RECT{left, top, left + width + change, top + height - change};
-    MoveRectOntoScreen(&target);
-    MoveWindow(target, TRUE);
+    const std::optional<RECT> target = m_bVertical ? StoredRectOntoDesktop(left, top, width, height)
+                                                   : StoredRectOntoDesktop(left, top, width + change, height - change);
+    if (target) MoveWindow(*target, TRUE);
 }
 
 void CSwatchPickerDlg::SizePlaceholder(CWnd* placeholder) {

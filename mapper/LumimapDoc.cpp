@@ -1,6 +1,7 @@
 #include "mapper/LumimapDoc.h"
 
 #include "lib/image/Dib24Bit.h"
+#include "lib/image/DibFactory.h"
 #include "lib/image/ImageFiles.h"
 #include "lib/image/ImageHelpers.h"
 #include "lib/image/PaletteHelpers.h"
@@ -60,12 +61,11 @@ std::unique_ptr<CDib8Bit> CLumimapDoc::LoadPicture(const std::filesystem::path& 
                                                    bool* modified) {
     *modified = false;
     auto picture = std::make_unique<CMapperDib8Bit>();
-    if (picture->LoadImageFile(path) == 0 && picture->GetBitsPerPixel() == 8) return picture;
-
     CDib24Bit photo;
-    if (photo.LoadImageFile(path) != 0) return nullptr;
+    const int depth = LoadImageFileByDepth(path, picture.get(), &photo);
+    if (depth == 8) return picture;
+    if (depth != 24) return nullptr;
     const CSize size = photo.GetSize();
-    picture = std::make_unique<CMapperDib8Bit>();
     if (picture->CreateDib(size.cx, size.cy, kGreyPelsPerMeter, kGreyPelsPerMeter, nullptr) != 0 ||
         MapRgbToGrayIndex(picture.get(), &photo, kLowestGrey, kHighestGrey) == 0) {
         return nullptr;

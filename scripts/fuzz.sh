@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (AddressSanitizer and
 # UndefinedBehaviorSanitizer too) and runs each, one after the other, for the given time.
-#   scripts/fuzz.sh SECONDS [TARGET...]     (targets: BmpReader GifReader PngReader SavedPaletteBlock)
+#   scripts/fuzz.sh SECONDS [TARGET...]     (every target when none is named: each tests/fuzz/<target>_fuzz.cpp)
 # Each run starts from the committed seeds and keeps what it learns in build/fuzz/corpus/<target>;
 # an input that crashes lands in build/fuzz/findings/<target>/. Copy such a file into
 # tests/fuzz/corpus/<target>/ with the fix, so that every ./test.sh replays it.
@@ -14,7 +14,12 @@ cd "$(dirname "$0")/.."
 seconds=${1:?"usage: $0 SECONDS [TARGET...]"}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(BmpReader GifReader PngReader SavedPaletteBlock)
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in tests/fuzz/*_fuzz.cpp; do
+    name=$(basename "$source")
+    targets+=("${name%_fuzz.cpp}")
+  done
+fi
 
 ./scripts/install-deps.sh
 build=build/fuzz

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the fuzz targets (tests/fuzz/corpus/<target>/): small BMP, GIF
-and PNG files of the kinds the programs open, a few of them damaged, and saved palette
-blocks. The files are committed; run this again only to change the seeds."""
+"""Writes the seed corpus of the fuzz targets (tests/fuzz/corpus/<target>/): small BMP, GIF,
+PNG, JPEG and TIFF files of the kinds the programs open, a few of them damaged, palette
+strips, and saved palette blocks. The files are committed; run this again only to change the
+seeds. The parameter files' seeds are kept as they are."""
 
 import os
 import shutil
@@ -9,6 +10,7 @@ import struct
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fuzz", "corpus")
+TARGETS = ["BmpReader", "GifReader", "PngReader", "PhotoReader", "PaletteExtraction", "SavedPaletteBlock"]
 
 
 def write(target, name, data):
@@ -154,6 +156,139 @@ def png_seeds():
     write("PngReader", "cut.png", png(5, 4)[:-20])
 
 
+# --- TIFF --------------------------------------------------------------------------------
+
+TIFF_TYPES = {1: "B", 2: "B", 3: "H", 4: "I", 5: "II", 7: "B"}
+
+
+def tiff(entries, big=False, strips=b"", directory=None):
+    """A TIFF structure: the header, the strips from offset 8, the first directory behind them
+    (or at `directory`, wherever that points) and behind it the values too long for their entry.
+    An entry is (tag, type, [numbers]), or (tag, type, count, field) with the entry's last four
+    bytes as given."""
+    order = ">" if big else "<"
+    at = 8 + len(strips)
+    extra = b""
+    packed = []
+    for entry in sorted(entries):
+        if len(entry) == 4:
+            tag, kind, count, field = entry
+            packed.append(struct.pack(order + "HHI", tag, kind, count) + field)
+            continue
+        tag, kind, numbers = entry
+        value = b"".join(struct.pack(order + TIFF_TYPES[kind], *(n if isinstance(n, tuple) else (n,)))
+                         for n in numbers)
+        count = len(numbers)
+        if len(value) <= 4:
+            field = value.ljust(4, b"\0")
+        else:
+            field = struct.pack(order + "I", at + 2 + 12 * len(entries) + 4 + len(extra))
+            extra += value
+        packed.append(struct.pack(order + "HHI", tag, kind, count) + field)
+    body = struct.pack(order + "H", len(entries)) + b"".join(packed) + struct.pack(order + "I", 0) + extra
+    header = (b"MM\0*" if big else b"II*\0") + struct.pack(order + "I", at if directory is None else directory)
+    return header + strips + body
+
+
+def tiff_picture(width, height, kind="rgb", bits=8, big=False, orientation=None, directory=None, extra=(),
+                 strips=None):
+    """An uncompressed TIFF in one strip, the strip's bytes as given when not every pixel's."""
+    samples = 3 if kind == "rgb" else 1
+    if strips is None:
+        row = (width * samples * bits + 7) // 8
+        strips = bytes((17 * i + 5) % 256 for i in range(row * height))
+    entries = [(256, 3, [width]), (257, 3, [height]), (258, 3, [bits] * samples), (259, 3, [1]),
+               (262, 3, [{"rgb": 2, "grey": 1, "palette": 3}[kind]]), (273, 4, [8]), (277, 3, [samples]),
+               (278, 3, [height]), (279, 4, [len(strips)])]
+    if kind == "palette":
+        entries.append((320, 3, [(i * 4111 + channel * 20000) % 65536 for channel in range(3)
+                                 for i in range(1 << bits)]))
+    if orientation is not None:
+        entries.append((274, 3, [orientation]))
+    return tiff(entries + list(extra), big, strips, directory)
+
+
+# --- JPEG --------------------------------------------------------------------------------
+
+def segment(marker, body):
+    return bytes((0xFF, marker)) + struct.pack(">H", len(body) + 2) + body
+
+
+def jpeg(width, height, components=3, dc=(200, -150, 140), before=b"", claimed=None):
+    """A baseline JPEG of flat 8 x 8 blocks: the first block of each component starts at its DC
+    value (0 or a magnitude of 128 to 255), every later one repeats it, and no block has AC
+    coefficients. `before` goes ahead of the tables (APP segments); `claimed` is the size the
+    frame header states, when not the real one."""
+    dqt = segment(0xDB, b"\0" + bytes([1] * 64))
+    frame_width, frame_height = claimed or (width, height)
+    sof = segment(0xC0, struct.pack(">BHHB", 8, frame_height, frame_width, components) +
+                  b"".join(bytes((i + 1, 0x11, 0)) for i in range(components)))
+    # DC: category 0 is code 00, category 8 code 01; AC: end of block is code 0.
+    dht = segment(0xC4, b"\x00" + bytes([0, 2] + [0] * 14) + bytes((0, 8)))
+    dht += segment(0xC4, b"\x10" + bytes([1] + [0] * 15) + b"\x00")
+    sos = segment(0xDA, bytes([components]) + b"".join(bytes((i + 1, 0)) for i in range(components)) + b"\x00\x3f\x00")
+    bits = ""
+    blocks = ((width + 7) // 8) * ((height + 7) // 8)
+    for block in range(blocks):
+        for c in range(components):
+            value = dc[c] if block == 0 else 0
+            if value == 0:
+                bits += "00"
+            else:
+                bits += "01" + format(value if value > 0 else value + 255, "08b")
+            bits += "0"
+    bits += "1" * (-len(bits) % 8)
+    scan = bytearray()
+    for i in range(0, len(bits), 8):
+        scan.append(int(bits[i:i + 8], 2))
+        if scan[-1] == 0xFF:
+            scan.append(0)
+    return b"\xff\xd8" + before + dqt + sof + dht + sos + bytes(scan) + b"\xff\xd9"
+
+
+def exif(orientation=None, big=True, entries=()):
+    listed = list(entries) + ([(274, 3, [orientation])] if orientation is not None else [])
+    return segment(0xE1, b"Exif\0\0" + tiff(listed, big))
+
+
+def photo_seeds():
+    write("PhotoReader", "colour.jpg", jpeg(16, 8))
+    write("PhotoReader", "grey.jpg", jpeg(8, 8, components=1))
+    write("PhotoReader", "exif-6-big-endian.jpg", jpeg(16, 8, before=exif(6)))
+    write("PhotoReader", "exif-3-little-endian.jpg", jpeg(16, 16, before=exif(3, big=False)))
+    write("PhotoReader", "exif-1.jpg", jpeg(8, 16, before=exif(1)))
+    write("PhotoReader", "exif-8-long.jpg", jpeg(16, 8, before=segment(0xE1, b"Exif\0\0" + tiff([(274, 4, [8])]))))
+    write("PhotoReader", "exif-value-outside.jpg",
+          jpeg(16, 8, before=segment(0xE1, b"Exif\0\0" + tiff([(274, 3, 3, struct.pack(">I", 60000))], True))))
+    write("PhotoReader", "exif-after-xmp.jpg",
+          jpeg(16, 8, before=segment(0xE1, b"http://ns.adobe.com/xap/1.0/\0<x/>") + b"\xff\xff" + exif(8)))
+    write("PhotoReader", "exif-directory-outside.jpg",
+          jpeg(16, 8, before=segment(0xE1, b"Exif\0\0MM\0*\xff\xff\xff\xf0")))
+    write("PhotoReader", "huge.jpg", jpeg(8, 8, claimed=(60000, 60000)))
+    write("PhotoReader", "cut.jpg", jpeg(16, 16, before=exif(6))[:-9])
+    write("PhotoReader", "rgb-6.tif", tiff_picture(4, 3, orientation=6))
+    write("PhotoReader", "rgb-3-big-endian.tif", tiff_picture(5, 2, big=True, orientation=3))
+    write("PhotoReader", "palette.tif", tiff_picture(4, 2, kind="palette"))
+    write("PhotoReader", "four-bit-palette.tif", tiff_picture(4, 2, kind="palette", bits=4))
+    write("PhotoReader", "grey.tif", tiff_picture(4, 4, kind="grey", orientation=8))
+    write("PhotoReader", "orientation-outside.tif",
+          tiff_picture(4, 3, extra=[(274, 3, 4, struct.pack("<I", 0xFFFFFF00))]))
+    write("PhotoReader", "directory-outside.tif", tiff_picture(4, 3, directory=0x7FFFFFF0))
+    write("PhotoReader", "huge.tif", tiff_picture(60000, 60000, strips=bytes(64)))
+
+
+def palette_seeds():
+    write("PaletteExtraction", "strip.gif", gif(20, 4, table_bits=4))
+    write("PaletteExtraction", "strip-24.bmp", bmp(20, 4, bits=24))
+    write("PaletteExtraction", "strip-rgb.png", png(20, 4, colour_type=2))
+    write("PaletteExtraction", "strip.jpg", jpeg(40, 8))
+    write("PaletteExtraction", "strip.tif", tiff_picture(10, 2))
+    write("PaletteExtraction", "palette.png", png(5, 4, phys=3780))
+    write("PaletteExtraction", "four-bit.png", png(5, 3, colours=16, depth=4))
+    write("PaletteExtraction", "grey.tif", tiff_picture(10, 2, kind="grey"))
+    write("PaletteExtraction", "narrow.png", png(9, 2, colour_type=2))
+
+
 # --- Saved palette blocks ---------------------------------------------------------------
 
 def saved_block(counter=5, saved=5, next_id=40, count=0, entries=256, clients=()):
@@ -178,8 +313,11 @@ def block_seeds():
 
 
 if __name__ == "__main__":
-    shutil.rmtree(ROOT, ignore_errors=True)
+    for target in TARGETS:
+        shutil.rmtree(os.path.join(ROOT, target), ignore_errors=True)
     bmp_seeds()
     gif_seeds()
     png_seeds()
+    photo_seeds()
+    palette_seeds()
     block_seeds()

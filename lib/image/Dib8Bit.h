@@ -4,12 +4,16 @@
 
 #include "lib/image/Dib.h"
 
+struct DecodedImage;
+
 class CDib8Bit : public CDib {
 public:
     std::unique_ptr<CDib> Clone() const override;
     std::unique_ptr<CDib> CreateCompatible(int width, int height) const override;
     // Loads a file whose header says 8-bit palette picture; its palette entries take part in animation.
     int LoadImageFile(const std::filesystem::path& path) override;
+    // The same from a picture already decoded as 8 bits, into an empty image; 0 or -1.
+    int LoadDecodedImage(const DecodedImage& decoded);
     int ReadBmp(CFile* file) override;
     // The resource's palette is brought to 256 entries with black.
     int LoadBitmapResource(UINT resourceId) override;

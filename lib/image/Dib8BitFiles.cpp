@@ -14,29 +14,32 @@ int CDib8Bit::LoadImageFile(const std::filesystem::path& path) {
     QString reason;
     const auto decoded = DecodeImageFile(path, DecodeAs::Indexed8, &reason);
     SetLastImageFileError(reason);
-    if (!decoded || decoded->bitsPerPixel != 8) return -1;
+    return decoded ? LoadDecodedImage(*decoded) : -1;
+}
 
+int CDib8Bit::LoadDecodedImage(const DecodedImage& decoded) {
+    SetLastImageFileError(QStringLiteral("The picture is already filled."));
+    if (!IsEmpty()) return -1;
     // What the decoder says is checked like any other outside input.
     SetLastImageFileError(QStringLiteral("The picture is too large or damaged."));
-    const ImageFileInfo& info = decoded->info;
-    const std::size_t colorCount = decoded->palette.size();
-    if (colorCount < 1 || colorCount > kMaxPaletteEntries) return -1;
-    if (info.width < 1 || info.height < 1 || info.height > kMaxRows || decoded->stride < info.width ||
-        decoded->pixels.size() < static_cast<std::size_t>(decoded->stride) * info.height) {
+    const ImageFileInfo& info = decoded.info;
+    const std::size_t colorCount = decoded.palette.size();
+    if (decoded.bitsPerPixel != 8 || colorCount < 1 || colorCount > kMaxPaletteEntries) return -1;
+    if (info.width < 1 || info.height < 1 || info.height > kMaxRows || decoded.stride < info.width ||
+        decoded.pixels.size() < static_cast<std::size_t>(decoded.stride) * info.height) {
         return -1;
     }
-    // A resolution no header field can hold means nothing: it reads as none (the default).
-    const LONG xPelsPerMeter = PelsPerMeterFromDpi(info.dpiX).value_or(0);
-    const LONG yPelsPerMeter = PelsPerMeterFromDpi(info.dpiY).value_or(0);
-
     LOGPALETTE palette{kPaletteVersion, static_cast<WORD>(colorCount), {}};
     for (std::size_t i = 0; i < colorCount; ++i) {
-        const PaletteColor& color = decoded->palette[i];
+        const PaletteColor& color = decoded.palette[i];
         palette.palPalEntry[i] = {color.red, color.green, color.blue, PC_RESERVED};
     }
-    if (CreateDib(info.width, info.height, xPelsPerMeter, yPelsPerMeter, &palette) != 0) return -1;
+    if (CreateDib(info.width, info.height, LoadedPelsPerMeter(info.dpiX), LoadedPelsPerMeter(info.dpiY), &palette) !=
+        0) {
+        return -1;
+    }
     for (int k = 0; k < info.height; ++k) {
-        std::memcpy(GetPixelAddress(0, info.height - 1 - k), decoded->Line(k), static_cast<std::size_t>(info.width));
+        std::memcpy(GetPixelAddress(0, info.height - 1 - k), decoded.Line(k), static_cast<std::size_t>(info.width));
     }
     SetLastImageFileError(QString());
     return 0;

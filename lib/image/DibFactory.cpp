@@ -3,6 +3,8 @@
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/Dib8Bit.h"
 #include "lib/image/DibBmp.h"
+#include "lib/image/GdiplusSession.h"
+#include "lib/image/ImageFiles.h"
 #include "lib/image/PackedDib.h"
 
 std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block) {
@@ -29,4 +31,22 @@ std::unique_ptr<CDib> CreateDibOfBmpDepth(int bitsPerPixel) {
     default:
         return nullptr;
     }
+}
+
+int LoadImageFileByDepth(const std::filesystem::path& path, CDib8Bit* indexed, CDib24Bit* colour) {
+    SetLastImageFileError(QStringLiteral("The picture is already filled."));
+    if (!indexed->IsEmpty() || !colour->IsEmpty()) return -1;
+    GdiplusOnDemand session;
+    if (!session.Ready()) return -1;
+    // A picture that may be a colour one must fit a colour image before anything is decoded.
+    QString reason;
+    const auto header = ReadImageFileHeader(path, &reason);
+    std::optional<DecodedImage> decoded;
+    if (header && (header->kind == PixelKind::Indexed8 || CDib24Bit::CanHold(*header, &reason))) {
+        decoded = DecodeImageFile(path, DecodeAs::Stored, &reason);
+    }
+    SetLastImageFileError(reason);
+    if (!decoded) return -1;
+    if (decoded->bitsPerPixel == 8) return indexed->LoadDecodedImage(*decoded) == 0 ? 8 : -1;
+    return colour->LoadDecodedImage(std::move(*decoded)) == 0 ? 24 : -1;
 }

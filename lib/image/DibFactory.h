@@ -3,6 +3,8 @@
 
 #include "lib/image/Dib.h"
 
+class CDib24Bit;
+
 // A new 8- or 24-bit image that has taken the block; null (the block stays the
 // caller's) for another depth or when the image refuses it.
 std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block);
@@ -12,3 +14,10 @@ std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block);
 std::unique_ptr<CDib> CreateDibFromBmp(CFile* file);
 // A new, empty image of that depth (8 or 24); null for another.
 std::unique_ptr<CDib> CreateDibOfBmpDepth(int bitsPerPixel);
+
+// Decodes the picture file once and loads it into the empty `indexed` when it holds 8-bit
+// palette indices, as CDib8Bit::LoadImageFile does, or else into the empty `colour`, as
+// CDib24Bit::LoadImageFile does: 8 or 24, the depth of the image filled; -1 when the file
+// is refused, with LastImageFileError() saying why (the image it was meant for may be half
+// made).
+int LoadImageFileByDepth(const std::filesystem::path& path, CDib8Bit* indexed, CDib24Bit* colour);

@@ -46,6 +46,8 @@ std::optional<LONG> PelsPerMeterFromDpi(double dpi) {
     return static_cast<LONG>((whole * 3937 + 50) / 100);
 }
 
+LONG LoadedPelsPerMeter(double dpi) { return PelsPerMeterFromDpi(dpi).value_or(0); }
+
 int DpiFromPelsPerMeter(LONG pelsPerMeter) {
     return static_cast<int>((static_cast<std::int64_t>(pelsPerMeter) * 100 + 1968) / 3937);
 }
@@ -90,8 +92,8 @@ int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int f
 }
 
 int ReadExifOrientation(const ImageFileInfo& info, int* orientation) {
-    *orientation = info.orientation;
-    return info.orientation != 1 ? 0 : -1;
+    *orientation = info.orientation.value_or(1);
+    return info.orientation ? 0 : -1;
 }
 
 int ProbeImageBitDepth(const std::filesystem::path& path) {

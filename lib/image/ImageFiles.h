@@ -27,6 +27,9 @@ int LookupEncoderClsid(std::string_view mimeType, CLSID* out);
 // (dpi x 3937 + 50) / 100, so 150 gives 5906, 96 gives 3780, 72 gives 2835. Nothing
 // for a value that is not a number from 0 to what fits the header's field.
 std::optional<LONG> PelsPerMeterFromDpi(double dpi);
+// The resolution a picture loads with: the file's, or 0 (which reads as the default) for one
+// that no header field can hold, as it means nothing.
+LONG LoadedPelsPerMeter(double dpi);
 // Pixels per metre to whole dots per inch: (value x 100 + 1968) / 3937.
 int DpiFromPelsPerMeter(LONG pelsPerMeter);
 
@@ -39,8 +42,8 @@ std::vector<PaletteColor> PaletteColorsOf(const CDib& image);
 int SaveDibImageFile(const CDib& image, const std::filesystem::path& path, int format,
                      int quality = kEncoderDefaultQuality, bool withResolution = true);
 
-// The EXIF orientation the decoder found: 0 and the number when the file states a turn or
-// mirror, -1 and 1 otherwise (a file that states 1 reads as one that states none).
+// The EXIF orientation the file states: 0 and the number when it states one (1 included), -1
+// and 1 when it states none.
 int ReadExifOrientation(const ImageFileInfo& info, int* orientation);
 
 // 8 for an 8-bit palette picture file, 24 for any other picture file, 0 when it is not one.

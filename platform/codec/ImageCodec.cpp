@@ -3,6 +3,7 @@
 #include "platform/codec/BmpFormat.h"
 #include "platform/codec/DeviceStream.h"
 #include "platform/codec/CheckedSaveFile.h"
+#include "platform/codec/ExifOrientation.h"
 #include "platform/codec/GifFile.h"
 #include "platform/codec/PngFile.h"
 #include "platform/codec/RegularFile.h"
@@ -57,28 +58,6 @@ QString QtPath(const std::filesystem::path& path) { return QString::fromStdStrin
 std::uint32_t BigEndian32(const char* bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
-}
-
-// The orientation number a file's EXIF data gives, from what Qt reports of it.
-int ExifOrientation(QImageIOHandler::Transformations transformation) {
-    switch (transformation) {
-    case QImageIOHandler::TransformationMirror:
-        return 2;
-    case QImageIOHandler::TransformationRotate180:
-        return 3;
-    case QImageIOHandler::TransformationFlip:
-        return 4;
-    case QImageIOHandler::TransformationFlipAndRotate90:
-        return 5;
-    case QImageIOHandler::TransformationRotate90:
-        return 6;
-    case QImageIOHandler::TransformationMirrorAndRotate90:
-        return 7;
-    case QImageIOHandler::TransformationRotate270:
-        return 8;
-    default:
-        return 1;
-    }
 }
 
 QString TooLargeToOpen(int width, int height) {
@@ -154,26 +133,6 @@ PixelKind KindOfDecoded(const QImage& decoded, ImageFileFormat format) {
     return PixelKind::Other;
 }
 
-// JPEG is never a palette picture; for the other formats Qt reads, the kind is what the
-// picture decodes to, found only when `decideKind`.
-std::optional<ImageFileInfo> ProbeWithQt(const std::filesystem::path& path, ImageFileFormat format, bool decideKind,
-                                         QString* error) {
-    QImageReader reader(QtPath(path));
-    reader.setAutoTransform(false);
-    if (!reader.canRead()) return Refuse<ImageFileInfo>(error, reader.errorString());
-    ImageFileInfo info;
-    info.format = format;
-    info.width = reader.size().width();
-    info.height = reader.size().height();
-    info.orientation = ExifOrientation(reader.transformation());
-    if (decideKind && format != ImageFileFormat::Jpeg) {
-        const QImage decoded = reader.read();
-        if (decoded.isNull()) return Refuse<ImageFileInfo>(error, reader.errorString());
-        info.kind = KindOfDecoded(decoded, format);
-    }
-    return info;
-}
-
 std::optional<DecodedImage> DecodeBmpIndexed(const std::filesystem::path& path, DecodedImage image, QString* error) {
     QFile file(QtPath(path));
     if (!file.open(QIODevice::ReadOnly)) return Refuse<DecodedImage>(error, file.errorString());
@@ -205,13 +164,49 @@ std::optional<DecodedImage> FromIndexedPicture(DecodedImage image, IndexedPictur
 }
 
 // Whether a picture of that size, decoded to Qt's format and to ours, stays within the cap.
-// Qt's format is taken as its widest (32 bits): the reader's guess of it is not to be trusted
-// before decoding, and is undefined for a damaged JPEG header.
-bool WithinDecodeCap(const QSize& size, int bitsPerPixel) {
+// Qt's format is taken as 32 bits, wider than ours: the reader's guess of it is not to be
+// trusted before decoding, and is undefined for a damaged JPEG header.
+bool WithinDecodeCap(const QSize& size) {
     if (size.width() < 1 || size.height() < 1) return true;  // the decoder finds out what is wrong
-    const auto bytesPerPixel = static_cast<std::uint64_t>(std::max(32, bitsPerPixel) + 7) / 8;
-    return static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) * bytesPerPixel <=
+    constexpr std::uint64_t kQtBytesPerPixel = 4;
+    return static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) * kQtBytesPerPixel <=
            kMaxDecodedBytes;
+}
+
+// Decodes with Qt, once the size the file states is known to be within the cap.
+std::optional<QImage> ReadWithinCap(const std::filesystem::path& path, QString* error) {
+    QImageReader reader(QtPath(path));
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!WithinDecodeCap(size)) {
+        return Refuse<QImage>(error, TooLargeToOpen(size.width(), size.height()));
+    }
+    // Qt's own limit (in megabytes, however it counts them) must not refuse what ours admits.
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes / 1000000 + 1));
+    QImage decoded = reader.read();
+    if (decoded.isNull()) return Refuse<QImage>(error, reader.errorString());
+    return decoded;
+}
+
+// The formats whose kind only decoding tells.
+bool KindFoundByDecoding(ImageFileFormat format) {
+    return format == ImageFileFormat::Tiff || format == ImageFileFormat::Other;
+}
+
+bool IsEightBitColour(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Qt's rows of 0xffRRGGBB straight into ours of blue, green, red, so that the picture is never
@@ -228,22 +223,20 @@ void CopyRgb32Lines(const QImage& decoded, DecodedImage& image) {
     }
 }
 
-std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, DecodedImage image, QString* error) {
-    QImageReader reader(QtPath(path));
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (!WithinDecodeCap(size, image.bitsPerPixel)) {
-        return Refuse<DecodedImage>(error, TooLargeToOpen(size.width(), size.height()));
-    }
-    // Qt's own limit (in megabytes, however it counts them) must not refuse what ours admits.
-    QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes / 1000000 + 1));
-    QImage decoded = reader.read();
-    if (decoded.isNull()) return Refuse<DecodedImage>(error, reader.errorString());
+std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, DecodedImage image, DecodeAs as,
+                                         QString* error) {
+    auto read = ReadWithinCap(path, error);
+    if (!read) return std::nullopt;
+    QImage decoded = std::move(*read);
+    const PixelKind kind = KindOfDecoded(decoded, image.info.format);
+    if (KindFoundByDecoding(image.info.format)) image.info.kind = kind;
+    image.eightBitColour = IsEightBitColour(decoded.format());
+    if (as == DecodeAs::Stored) as = kind == PixelKind::Indexed8 ? DecodeAs::Indexed8 : DecodeAs::Rgb24;
+    image.bitsPerPixel = as == DecodeAs::Indexed8 ? 8 : 24;
     if (image.bitsPerPixel == 8) {
-        if (KindOfDecoded(decoded, image.info.format) != PixelKind::Indexed8) {
+        if (kind != PixelKind::Indexed8) {
             return Refuse<DecodedImage>(error, NotIndexedReason(PixelKind::Other, image.info.format));
         }
-        image.info.kind = PixelKind::Indexed8;
         if (decoded.format() == QImage::Format_Grayscale8) {
             for (int i = 0; i < 256; ++i) {
                 const auto level = static_cast<std::uint8_t>(i);
@@ -308,17 +301,29 @@ std::optional<ImageFileInfo> ProbeFile(const std::filesystem::path& path, bool d
         info.height = b[8] | b[9] << 8;
         return info;
     }
-    ImageFileFormat format = ImageFileFormat::Other;
-    if (head.startsWith("\xff\xd8")) format = ImageFileFormat::Jpeg;
-    if (head.startsWith("II*") || head.startsWith(QByteArray("MM\0*", 4))) format = ImageFileFormat::Tiff;
-    return ProbeWithQt(path, format, decideKind, error);
+    QImageReader reader(QtPath(path));
+    reader.setAutoTransform(false);
+    if (!reader.canRead()) return Refuse<ImageFileInfo>(error, reader.errorString());
+    info.width = reader.size().width();
+    info.height = reader.size().height();
+    if (head.startsWith("\xff\xd8")) {
+        info.format = ImageFileFormat::Jpeg;
+        info.orientation = JpegExifOrientation(file);
+    } else if (head.startsWith("II*") || head.startsWith(QByteArray("MM\0*", 4))) {
+        info.format = ImageFileFormat::Tiff;
+        info.orientation = TiffOrientation(file);
+    }
+    // A JPEG is never a palette picture; what the other formats Qt reads hold, only decoding tells.
+    if (decideKind && KindFoundByDecoding(info.format)) {
+        const auto decoded = ReadWithinCap(path, error);
+        if (!decoded) return std::nullopt;
+        info.kind = KindOfDecoded(*decoded, info.format);
+    }
+    return info;
 }
 
 std::optional<DecodedImage> DecodeIndexed(const std::filesystem::path& path, DecodedImage image, QString* error) {
     const ImageFileInfo& info = image.info;
-    if (info.format == ImageFileFormat::Tiff || info.format == ImageFileFormat::Other) {
-        return DecodeWithQt(path, std::move(image), error);
-    }
     // A bitmap's own checks say best why one is refused.
     if (info.format != ImageFileFormat::Bmp && info.kind != PixelKind::Indexed8) {
         return Refuse<DecodedImage>(error, NotIndexedReason(info.kind, info.format));
@@ -391,6 +396,10 @@ std::vector<ImageEncoderInfo> GetImageEncoders() {
     return {std::begin(kEncoders), std::end(kEncoders)};
 }
 
+std::optional<ImageFileInfo> ReadImageFileHeader(const std::filesystem::path& path, QString* error) {
+    return ProbeFile(path, false, error);
+}
+
 std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, QString* error) {
     return ProbeFile(path, true, error);
 }
@@ -400,10 +409,16 @@ std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, D
     if (!info) return std::nullopt;
     DecodedImage image;
     image.info = *info;
-    image.bitsPerPixel = as == DecodeAs::Indexed8 ? 8 : 24;
-    if (as == DecodeAs::Rgb24) return DecodeWithQt(path, std::move(image), error);
-    auto decoded = DecodeIndexed(path, std::move(image), error);
-    if (decoded) {
+    std::optional<DecodedImage> decoded;
+    if (KindFoundByDecoding(info->format)) {
+        decoded = DecodeWithQt(path, std::move(image), as, error);
+    } else if (as == DecodeAs::Rgb24 || (as == DecodeAs::Stored && info->kind != PixelKind::Indexed8)) {
+        decoded = DecodeWithQt(path, std::move(image), DecodeAs::Rgb24, error);
+    } else {
+        image.bitsPerPixel = 8;
+        decoded = DecodeIndexed(path, std::move(image), error);
+    }
+    if (decoded && decoded->bitsPerPixel == 8) {
         CoverEveryIndex(decoded->palette, decoded->info.width, decoded->info.height,
                         [&](int k) { return decoded->Line(k); });
     }

@@ -51,12 +51,14 @@ struct ImageFileInfo {
     int height = 0;
     double dpiX = 0;  // 0: the file states none
     double dpiY = 0;
-    int orientation = 1;  // as EXIF numbers it: 1 upright, 3 upside down, 6 and 8 turned
+    // As the file's EXIF data numbers it: 1 upright, 3 upside down, 6 and 8 turned; none when
+    // the file states none.
+    std::optional<int> orientation;
 };
 
-// What the pixels are decoded to: palette indices (only from Indexed8 files) or
-// 24 bits, blue, green, red (from any file).
-enum class DecodeAs { Indexed8, Rgb24 };
+// What the pixels are decoded to: palette indices (only from Indexed8 files), 24 bits, blue,
+// green, red (from any file), or whichever of the two the file holds.
+enum class DecodeAs { Indexed8, Rgb24, Stored };
 
 struct DecodedImage {
     ImageFileInfo info;
@@ -65,6 +67,9 @@ struct DecodedImage {
     std::vector<std::uint8_t> pixels;
     std::int64_t stride = 0;
     bool bottomUp = false;
+    // The file's pixels are colours of eight bits a channel (24 or 32 bits a pixel, with or
+    // without alpha), not palette indices, grey levels or deeper channels.
+    bool eightBitColour = false;
 
     // Line k from the top.
     const std::uint8_t* Line(int k) const {
@@ -78,12 +83,17 @@ struct DecodedImage {
 // before anything is decoded.
 inline constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
 
-// The file's format, pixel kind, size and orientation, from its header; for a format only
-// Qt reads (TIFF and others, not JPEG) the kind is what the picture decodes to.
+// The file's format, pixel kind, size and orientation, from its header alone; for a format
+// only Qt reads (TIFF and others, not JPEG) the kind is found only by decoding, and reads
+// Other here.
+std::optional<ImageFileInfo> ReadImageFileHeader(const std::filesystem::path& path, QString* error = nullptr);
+// The header, with the kind of a format only Qt reads found by decoding the picture (within
+// the cap).
 std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, QString* error = nullptr);
-// Decodes the file; DecodeAs::Indexed8 refuses every file that is not Indexed8 before
-// decoding anything (a format only Qt reads: after decoding it). An indexed picture's
-// palette covers every index its pixels use: entries past the file's table are black.
+// Decodes the file once. DecodeAs::Indexed8 refuses every file that is not Indexed8 before
+// decoding anything (a format only Qt reads: after decoding it). The kind of a format only
+// Qt reads is what it decoded to. An indexed picture's palette covers every index its pixels
+// use: entries past the file's table are black.
 std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as, QString* error = nullptr);
 
 // The encoder's own quality; JPEG takes 0 (smallest file) to 100 (best picture), and the

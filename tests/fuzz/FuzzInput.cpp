@@ -24,10 +24,13 @@ void LoadAsPicture(const std::uint8_t* data, std::size_t size, const char* signa
     const std::size_t length = std::strlen(signature);
     if (size < length || std::memcmp(data, signature, length) != 0) return;
     CDib8Bit image;
-    if (image.LoadImageFile(FuzzInputFile(data, size)) != 0) return;
-    // What loaded must be whole: every row can be read.
+    if (image.LoadImageFile(FuzzInputFile(data, size)) == 0) ReadEveryRow(image);
+}
+
+void ReadEveryRow(const CDib& image) {
     const CSize picture = image.GetSize();
+    const int lastByte = picture.cx * image.GetBitsPerPixel() / 8 - 1;
     unsigned sum = 0;
-    for (int y = 0; y < picture.cy; ++y) sum += *image.GetPixelAddress(picture.cx - 1, y);
+    for (int y = 0; y < picture.cy; ++y) sum += image.GetPixelAddress(0, y)[lastByte];
     if (sum == 0xFFFFFFFF) std::abort();
 }

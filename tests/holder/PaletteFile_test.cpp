@@ -2,6 +2,7 @@
 #include "holder/HolderImageFiles.h"
 #include "holder/PaletteFile.h"
 
+#include "lib/image/GdiplusSession.h"
 #include "lib/image/ImageFiles.h"
 #include "platform/codec/GifFile.h"
 #include "tests/support/FixtureFiles.h"
@@ -133,33 +134,37 @@ TEST_F(PaletteFileTest, PalettesOfPictureFiles) {
 }
 
 TEST_F(PaletteFileTest, EachReaderTellsWhatItRefuses) {
-    const std::filesystem::path colour = ColourPicture("colour.png", 10, 2, QImage::Format_RGB888);
-    const std::filesystem::path indexed = Gif("indexed.gif", 4);
-    const std::filesystem::path fourBit = FourBitBmp();
+    GdiplusOnDemand session;
+    const auto decode = [](const std::filesystem::path& path) {
+        auto picture = DecodeImageFile(path, DecodeAs::Stored);
+        EXPECT_TRUE(picture) << path;
+        return picture.value_or(DecodedImage());
+    };
+    const DecodedImage colour = decode(ColourPicture("colour.png", 10, 2, QImage::Format_RGB888));
+    const DecodedImage indexed = decode(Gif("indexed.gif", 4));
+    const DecodedImage fourBit = decode(FourBitBmp());
     CDib8Bit image8;
-    EXPECT_EQ(LoadIndexedImageFile(&image8, colour), kNotIndexed8);
+    EXPECT_EQ(LoadIndexedImage(&image8, colour), kNotIndexed8);
     CDib8Bit fourBit8;
-    EXPECT_EQ(LoadIndexedImageFile(&fourBit8, fourBit), kNotIndexed8);
-    CDib8Bit missing8;
-    EXPECT_EQ(LoadIndexedImageFile(&missing8, Path("missing.gif")), -1);
+    EXPECT_EQ(LoadIndexedImage(&fourBit8, fourBit), kNotIndexed8);
     CDib24Bit fourBit24;
-    EXPECT_EQ(LoadColorImageFile(&fourBit24, fourBit), -1);
+    EXPECT_EQ(LoadColorImage(&fourBit24, fourBit), -1);
     CDib24Bit indexed24;
-    EXPECT_EQ(LoadColorImageFile(&indexed24, indexed), -1);
+    EXPECT_EQ(LoadColorImage(&indexed24, indexed), -1);
 
     // A picture is read upright, at the default resolution, into an empty image only.
     CDib24Bit loaded;
-    ASSERT_EQ(LoadColorImageFile(&loaded, colour), 0);
+    ASSERT_EQ(LoadColorImage(&loaded, colour), 0);
     EXPECT_EQ(loaded.GetXPelsPerMeter(), 5906);
     const BYTE* bottom = loaded.GetPixelAddress(3, 0);
     EXPECT_EQ(bottom[2], Marked(3).peRed);
     EXPECT_EQ(bottom[0], Marked(3).peBlue);
     EXPECT_EQ(*loaded.GetPixelAddress(3, 1), 255);
-    EXPECT_EQ(LoadColorImageFile(&loaded, colour), -1);
+    EXPECT_EQ(LoadColorImage(&loaded, colour), -1);
     CDib8Bit gif;
-    ASSERT_EQ(LoadIndexedImageFile(&gif, indexed), 0);
+    ASSERT_EQ(LoadIndexedImage(&gif, indexed), 0);
     EXPECT_EQ(*gif.GetPixelAddress(0, 0), 1);
-    EXPECT_EQ(LoadIndexedImageFile(&gif, indexed), -1);
+    EXPECT_EQ(LoadIndexedImage(&gif, indexed), -1);
 }
 
 }  // namespace

@@ -198,6 +198,27 @@ private slots:
         }
     }
 
+    // Values a damaged settings file may hold; 0xffffffff reads back as -1.
+    void aDamagedPlaceComesBackOnTheWorkArea() {
+        QCOMPARE(m_app->ConnectAndRead(0), 0);
+        const struct {
+            DWORD left;
+            DWORD top;
+            bool atRight;
+        } cases[] = {{0x7fff0000, 200, true}, {0x7fffffff, 0x7fffffff, true}, {0xffffffff, 0xffffffff, false}};
+        for (const auto& entry : cases) {
+            RegWriteDword(HKEY_CURRENT_USER, kSettings, L"left", entry.left);
+            RegWriteDword(HKEY_CURRENT_USER, kSettings, L"top", entry.top);
+            CSwatchPickerDlg dialog;
+            RunModal(dialog, [&](QDialog*) {
+                const RECT placed = WindowRect(dialog);
+                QVERIFY(SizeOf(placed).width() > 10);
+                QVERIFY(placed.left >= 0 && placed.top >= 0 && placed.right <= 1920 && placed.bottom <= 1040);
+                QCOMPARE(placed.right > 1900, entry.atRight);
+            });
+        }
+    }
+
     void alwaysOnTopKeepsTheDialogRunning() {
         QCOMPARE(m_app->ConnectAndRead(0), 0);
         CSwatchPickerDlg dialog;

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,29 @@ TEST_F(PictureInput, TurnsWhatTheExifOrientationSaysIsTurnedAndLeavesTheRest) {
             }
             EXPECT_TRUE(CloseTo(image.GetPixelAddress(toX, newHeight - 1 - toK), kBlockColors[block])) << block;
         }
+    }
+}
+
+TEST_F(PictureInput, ExifOrientationIsReportedWheneverTheFileStatesOne) {
+    WriteJpeg("none.jpg", BlockPicture());
+    WriteJpeg("upright.jpg", BlockPicture(), 1);
+    WriteJpeg("clockwise.jpg", BlockPicture(), 6);
+    QImageWriter tiff(QString::fromStdString(PathOf("upside-down.tif").string()), "tiff");
+    tiff.setTransformation(QImageIOHandler::TransformationRotate180);
+    ASSERT_TRUE(tiff.write(BlockPicture()));
+    GdiplusOnDemand session;
+    const struct {
+        const char* name;
+        int result;
+        int orientation;
+    } cases[] = {{"none.jpg", -1, 1}, {"upright.jpg", 0, 1}, {"clockwise.jpg", 0, 6}, {"upside-down.tif", 0, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto info = ProbeImageFile(PathOf(c.name));
+        ASSERT_TRUE(info);
+        int orientation = 0;
+        EXPECT_EQ(ReadExifOrientation(*info, &orientation), c.result);
+        EXPECT_EQ(orientation, c.orientation);
     }
 }
 

@@ -1,6 +1,9 @@
 // Picture files as other programs write them: later bitmap headers, run-length encoded
 // bitmaps, indices past the palette, absurd resolutions, damaged JPEG headers.
+#include "lib/image/Dib24Bit.h"
 #include "lib/image/Dib8Bit.h"
+#include "lib/image/DibFactory.h"
+#include "lib/image/GdiplusSession.h"
 #include "lib/image/ImageFiles.h"
 #include "platform/codec/BmpFormat.h"
 #include "platform/codec/GifFile.h"
@@ -256,6 +259,70 @@ TEST_F(ImageFileKinds, AbsurdResolutionsLoadWithTheDefault) {
         EXPECT_EQ(image.GetXPelsPerMeter(), 5906);
         EXPECT_EQ(image.GetYPelsPerMeter(), 5906);
     }
+
+    // Colour pictures too, as photographs open.
+    QImage colour(4, 3, QImage::Format_RGB888);
+    colour.fill(qRgb(10, 200, 30));
+    colour.setDotsPerMeterX(3780);
+    colour.setDotsPerMeterY(3780);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(colour.save(&buffer, "png"));
+    Bytes rgbPng(buffer.data().begin(), buffer.data().end());
+    const std::size_t rgbPhys = FindChunk(rgbPng, "pHYs");
+    PutBigEndian(rgbPng, rgbPhys + 8, 0x7FFFFFFF);
+    PutBigEndian(rgbPng, rgbPhys + 12, 0x7FFFFFFF);
+    FixChunkCrc(rgbPng, rgbPhys);
+    Bytes rgbBmp(14 + 40, 0);
+    rgbBmp[0] = 'B';
+    rgbBmp[1] = 'M';
+    rgbBmp[10] = 14 + 40;
+    rgbBmp[14] = 40;
+    rgbBmp[18] = 4;  // 4 x 3, 24 bits
+    rgbBmp[22] = 3;
+    rgbBmp[26] = 1;
+    rgbBmp[28] = 24;
+    for (const std::size_t field : {38u, 42u}) PutBigEndian(rgbBmp, field, 0xFFFFFF7F);  // 2147483647 per metre
+    rgbBmp.resize(rgbBmp.size() + 3 * 12, 0x40);
+    for (const auto& [name, bytes] : {std::pair{"huge-rgb.png", rgbPng}, std::pair{"huge-24.bmp", rgbBmp}}) {
+        SCOPED_TRACE(name);
+        WriteFixtureFile(PathOf(name), bytes);
+        CDib24Bit image;
+        ASSERT_EQ(image.LoadImageFile(PathOf(name)), 0);
+        EXPECT_EQ(image.GetSize(), (CSize{4, 3}));
+        EXPECT_EQ(image.GetXPelsPerMeter(), 5906);
+        EXPECT_EQ(image.GetYPelsPerMeter(), 5906);
+    }
+}
+
+TEST_F(ImageFileKinds, ATiffIsDecodedOnlyWithinTheCapEvenToFindItsKind) {
+    // A grey TIFF that claims 60000 x 60000 pixels and holds 16 bytes.
+    Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const struct {
+        WORD tag, type;
+        DWORD value;
+    } entries[] = {{256, 3, 60000}, {257, 3, 60000}, {258, 3, 8},     {259, 3, 1}, {262, 3, 1},
+                   {273, 4, 8 + 2 + 9 * 12 + 4}, {277, 3, 1}, {278, 3, 60000}, {279, 4, 16}};
+    AppendLittleEndian<WORD>(tiff, static_cast<WORD>(std::size(entries)));
+    for (const auto& entry : entries) {
+        AppendLittleEndian<WORD>(tiff, entry.tag);
+        AppendLittleEndian<WORD>(tiff, entry.type);
+        AppendLittleEndian<DWORD>(tiff, 1);
+        AppendLittleEndian<DWORD>(tiff, entry.value);
+    }
+    AppendLittleEndian<DWORD>(tiff, 0);
+    tiff.resize(tiff.size() + 16, 0x80);
+    WriteFixtureFile(PathOf("huge.tif"), tiff);
+
+    GdiplusOnDemand session;
+    QString error;
+    EXPECT_FALSE(ProbeImageFile(PathOf("huge.tif"), &error));
+    EXPECT_EQ(error, QStringLiteral("The picture is too large to open: 60000 x 60000 pixels, where a picture may take "
+                                   "at most 256 MB once decoded."));
+    CDib8Bit indexed;
+    CDib24Bit colour;
+    EXPECT_EQ(LoadImageFileByDepth(PathOf("huge.tif"), &indexed, &colour), -1);
+    EXPECT_TRUE(indexed.IsEmpty() && colour.IsEmpty());
 }
 
 TEST_F(ImageFileKinds, IndicesPastThePaletteAreKeptThroughEveryFormat) {
