@@ -6,6 +6,7 @@
 #include "lib/image/GdiplusSession.h"
 #include "lib/image/ImageFiles.h"
 #include "lib/image/PackedDib.h"
+#include "lib/image/UprightGreyLines.h"
 
 std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block) {
     const auto inspected = InspectPackedDib(block);
@@ -33,15 +34,34 @@ std::unique_ptr<CDib> CreateDibOfBmpDepth(int bitsPerPixel) {
     }
 }
 
+namespace {
+
+// A picture that may be a colour one must fit a colour image before anything is decoded.
+bool MayDecode(const std::filesystem::path& path) {
+    const auto header = ReadImageFileHeader(path);
+    return header && (header->kind == PixelKind::Indexed8 || CDib24Bit::CanHold(*header));
+}
+
+}  // namespace
+
 int LoadImageFileByDepth(const std::filesystem::path& path, CDib8Bit* indexed, CDib24Bit* colour) {
     if (!indexed->IsEmpty() || !colour->IsEmpty()) return -1;
     GdiplusOnDemand session;
-    if (!session.Ready()) return -1;
-    // A picture that may be a colour one must fit a colour image before anything is decoded.
-    const auto header = ReadImageFileHeader(path);
-    if (!header || (header->kind != PixelKind::Indexed8 && !CDib24Bit::CanHold(*header))) return -1;
+    if (!session.Ready() || !MayDecode(path)) return -1;
     auto decoded = DecodeImageFile(path, DecodeAs::Stored);
     if (!decoded) return -1;
     if (decoded->bitsPerPixel == 8) return indexed->LoadDecodedImage(*decoded) == 0 ? 8 : -1;
     return colour->LoadDecodedImage(std::move(*decoded)) == 0 ? 24 : -1;
+}
+
+int LoadImageFileAsIndices(const std::filesystem::path& path, CDib8Bit* image, BYTE lo, BYTE hi,
+                           LONG greyPelsPerMeter) {
+    if (!image->IsEmpty()) return -1;
+    GdiplusOnDemand session;
+    if (!session.Ready() || !MayDecode(path)) return -1;
+    UprightGreyLines grey(*image, lo, hi, greyPelsPerMeter);
+    const auto decoded = DecodeImageFile(path, grey);
+    if (!decoded) return -1;
+    if (decoded->bitsPerPixel == 8) return image->LoadDecodedImage(*decoded) == 0 ? 8 : -1;
+    return 24;
 }
