@@ -67,9 +67,10 @@ BOOL CHue_rampApp::InitInstance() {
         AfxMessageBox(QStringLiteral("Hue Ramp cannot start: %1.").arg(m_pInstance->Error()), MB_ICONWARNING);
         return FALSE;
     case SingleInstance::Role::Second:
-        // The running one comes forward; this one ends untouched.
+        // The running one comes forward; this one ends untouched, having done what was asked.
         m_pInstance->AskFirstToRaise();
         m_pInstance.reset();
+        m_bHandedToFirst = true;
         return FALSE;
     case SingleInstance::Role::First:
         break;
@@ -137,7 +138,8 @@ void CHue_rampApp::LoadDefaultParameters(const std::filesystem::path& path) {
 int CHue_rampApp::ExitInstance() {
     SetAppHelpHandler(nullptr);
     m_pInstance.reset();
-    return CWinApp::ExitInstance();
+    const int exitCode = CWinApp::ExitInstance();
+    return m_bHandedToFirst ? 0 : exitCode;
 }
 
 void CHue_rampApp::OnFileOpen() {

@@ -19,7 +19,8 @@ public:
     ~CHue_rampApp() override;
 
     BOOL InitInstance() override;
-    // Lets the next start be the first instance again.
+    // Lets the next start be the first instance again; a later start that brought the running
+    // one forward ends with success.
     int ExitInstance() override;
 
     // Opens a parameter file chosen in the work folder, which then becomes the folder of that file.
@@ -39,4 +40,6 @@ private:
     void RaiseMainWindow();
 
     std::unique_ptr<SingleInstance> m_pInstance;
+    // This start found hue_ramp running and asked it to come forward.
+    bool m_bHandedToFirst = false;
 };

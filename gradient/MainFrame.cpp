@@ -14,6 +14,7 @@
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ScreenMetrics.h"
+#include "platform/mfc/WindowFrame.h"
 #include "platform/win/SpecialFolders.h"
 
 #include <algorithm>
@@ -58,30 +59,23 @@ std::filesystem::path DefaultParameterFile() {
 void ShowHueRampHelp() { ShowHelpContext(kHueRampHelpContext); }
 
 CMainFrame::CMainFrame() {
-    const auto checked = [this](UINT id, BYTE CMainFrame::*flag) {
-        MapUpdateCommandUI(id, [this, flag](CCmdUI* ui) {
-            ui->Enable();
-            ui->SetCheck(this->*flag ? 1 : 0);
-        });
-    };
     MapCommand(ID_LOCK_PALETTE_TO_WINDOW, [this] { OnLockPaletteToWindow(); });
-    checked(ID_LOCK_PALETTE_TO_WINDOW, &CMainFrame::m_bLockPaletteToClientArea);
+    MapUpdateCommandUI(ID_LOCK_PALETTE_TO_WINDOW, [this](CCmdUI* ui) { OnUpdateLockPaletteToWindow(ui); });
     MapCommand(ID_SYMMETRIC_PALETTE, [this] { OnSymmetricPalette(); });
-    checked(ID_SYMMETRIC_PALETTE, &CMainFrame::m_bMirroredPalette);
-    MapCommand(ID_LAUNCH_PALETTE_HOLDER, [] { LaunchSwatchPicker(); });
+    MapUpdateCommandUI(ID_SYMMETRIC_PALETTE, [this](CCmdUI* ui) { OnUpdateSymmetricPalette(ui); });
+    MapCommand(ID_LAUNCH_PALETTE_HOLDER, [this] { OnLaunchPaletteHolder(); });
     MapCommand(ID_EXPORT_PALETTE, [this] { OnExportPalette(); });
-    checked(ID_EXPORT_PALETTE, &CMainFrame::m_bExportPalette);
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-        const UINT id = ID_RED_PARMS + static_cast<UINT>(channel);
-        MapCommand(id, [this, channel] { ToggleChannelDialog(channel); });
-        MapUpdateCommandUI(id, [this, channel](CCmdUI* ui) {
-            ui->Enable();
-            if (const CWaveFormParmDlg* dialog = GetChannelDialog(channel)) ui->SetCheck(dialog->IsWindowVisible());
-        });
-    }
+    MapUpdateCommandUI(ID_EXPORT_PALETTE, [this](CCmdUI* ui) { OnUpdateExportPalette(ui); });
+    MapCommand(ID_RED_PARMS, [this] { OnRedParms(); });
+    MapUpdateCommandUI(ID_RED_PARMS, [this](CCmdUI* ui) { OnUpdateRedParms(ui); });
+    MapCommand(ID_GREEN_PARMS, [this] { OnGreenParms(); });
+    MapUpdateCommandUI(ID_GREEN_PARMS, [this](CCmdUI* ui) { OnUpdateGreenParms(ui); });
+    MapCommand(ID_BLUE_PARMS, [this] { OnBlueParms(); });
+    MapUpdateCommandUI(ID_BLUE_PARMS, [this](CCmdUI* ui) { OnUpdateBlueParms(ui); });
     MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
-    MapCommand(ID_HELP_TOPICS, [] { ShowHueRampHelp(); });
-    MapNotify(UDN_DELTAPOS, IDC_RIBBON_SPIN, [this](NMHDR* header, LRESULT* result) { OnSpinDeltaPos(header, result); });
+    MapCommand(ID_HELP_TOPICS, [this] { OnHelpTopics(); });
+    MapNotify(UDN_DELTAPOS, IDC_RIBBON_SPIN,
+              [this](NMHDR* header, LRESULT* result) { OnRibbonSpinDelta(header, result); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -102,6 +96,8 @@ CHue_rampView* CMainFrame::GetGradientView() const { return dynamic_cast<CHue_ra
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
     PlaceWindow();
+    // The window manager's title bar and borders come with the first showing.
+    WhenFramed(*this, [this] { KeepFrameOnDesktop(this); });
     ReadSwitches();
 
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
@@ -144,20 +140,20 @@ void CMainFrame::PlaceWindow() {
     const std::optional<DWORD> top = ReadSetting(L"top");
     const std::optional<DWORD> width = ReadSetting(L"width");
     const std::optional<DWORD> height = ReadSetting(L"height");
-    RECT rect{};
-    if (left && top && width && height && static_cast<LONG>(*width) > 0 && static_cast<LONG>(*height) > 0) {
-        // Stored as DWORDs: left and top may be negative on a desktop left of or above the main screen.
-        rect.left = static_cast<LONG>(*left);
-        rect.top = static_cast<LONG>(*top);
-        rect.right = rect.left + std::min<LONG>(static_cast<LONG>(*width), 1 << 20);
-        rect.bottom = rect.top + std::min<LONG>(static_cast<LONG>(*height), 1 << 20);
-        ClampRectToScreen(&rect);
-    } else {
-        const ScreenMetrics& screen = ScreenMetrics::Current();
-        const RECT work = screen.WorkArea();
-        PlaceFrameBottomCentre(work.right - work.left - kDefaultFrameMargin,
-                               screen.LogicalDpi() * kDefaultFrameHeight / 96, &rect);
+    // Stored as DWORDs: left and top may be negative on a desktop left of or above the main screen.
+    const std::optional<RECT> stored = left && top && width && height
+                                           ? StoredRectOntoDesktop(static_cast<LONG>(*left), static_cast<LONG>(*top),
+                                                                   static_cast<LONG>(*width), static_cast<LONG>(*height))
+                                           : std::nullopt;
+    if (stored) {
+        MoveWindow(*stored);
+        return;
     }
+    const ScreenMetrics& screen = ScreenMetrics::Current();
+    const RECT work = screen.WorkArea();
+    RECT rect{};
+    PlaceFrameBottomCentre(work.right - work.left - kDefaultFrameMargin, screen.LogicalDpi() * kDefaultFrameHeight / 96,
+                           &rect);
     MoveWindow(rect);
 }
 
@@ -175,6 +171,8 @@ void CMainFrame::ReadSwitches() {
 
 BOOL CMainFrame::DestroyWindow() {
     if (!GetWidget()) return FALSE;
+    // The placement and switches, and the positions of the dialogs that close with the frame.
+    const RegistryWriteBatch batch;
     WriteSetting(L"MaximizedFlag", IsZoomed() ? 1 : 0);
     // The same screen coordinates in which PlaceWindow puts the window back.
     const RECT normal = GetNormalRect();
@@ -248,11 +246,43 @@ void CMainFrame::OnExportPalette() {
     LaunchSwatchPicker();
 }
 
+void CMainFrame::OnUpdateLockPaletteToWindow(CCmdUI* ui) { UpdateSwitch(ui, m_bLockPaletteToClientArea); }
+
+void CMainFrame::OnUpdateSymmetricPalette(CCmdUI* ui) { UpdateSwitch(ui, m_bMirroredPalette); }
+
+void CMainFrame::OnUpdateExportPalette(CCmdUI* ui) { UpdateSwitch(ui, m_bExportPalette); }
+
+void CMainFrame::UpdateSwitch(CCmdUI* ui, BYTE on) {
+    ui->Enable();
+    ui->SetCheck(on ? 1 : 0);
+}
+
+void CMainFrame::OnLaunchPaletteHolder() { LaunchSwatchPicker(); }
+
+void CMainFrame::OnRedParms() { ToggleChannelDialog(kRedChannel); }
+
+void CMainFrame::OnGreenParms() { ToggleChannelDialog(kGreenChannel); }
+
+void CMainFrame::OnBlueParms() { ToggleChannelDialog(kBlueChannel); }
+
+void CMainFrame::OnUpdateRedParms(CCmdUI* ui) { UpdateChannelDialog(ui, kRedChannel); }
+
+void CMainFrame::OnUpdateGreenParms(CCmdUI* ui) { UpdateChannelDialog(ui, kGreenChannel); }
+
+void CMainFrame::OnUpdateBlueParms(CCmdUI* ui) { UpdateChannelDialog(ui, kBlueChannel); }
+
 void CMainFrame::ToggleChannelDialog(int channel) {
     CWaveFormParmDlg* dialog = GetChannelDialog(channel);
     if (!dialog) return;
     dialog->ShowWindow(dialog->IsWindowVisible() ? SW_HIDE : SW_SHOWNORMAL);
 }
+
+void CMainFrame::UpdateChannelDialog(CCmdUI* ui, int channel) const {
+    ui->Enable();
+    if (const CWaveFormParmDlg* dialog = GetChannelDialog(channel)) ui->SetCheck(dialog->IsWindowVisible());
+}
+
+void CMainFrame::OnHelpTopics() { ShowHueRampHelp(); }
 
 void CMainFrame::OnEditCopy() {
     CHue_rampDoc* document = GetGradientDocument();
@@ -275,7 +305,7 @@ void CMainFrame::OnEditCopy() {
     CloseClipboard();
 }
 
-void CMainFrame::OnSpinDeltaPos(NMHDR* header, LRESULT* result) {
+void CMainFrame::OnRibbonSpinDelta(NMHDR* header, LRESULT* result) {
     m_wndRibbonBar.m_ribbon.RotatePalette(reinterpret_cast<NMUPDOWN*>(header)->iDelta, false);
     m_wndRibbonBar.m_ribbon.Invalidate(TRUE);
     *result = 0;

@@ -11,6 +11,7 @@
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/mfc/WindowFrame.h"
 
 #include <algorithm>
 #include <optional>
@@ -49,8 +50,13 @@ BOOL CWaveFormParmDlg::OnInitDialog() {
     SetWindowText(QString::fromLatin1(kCaptions[m_nChannel]));
     RECT rect{};
     LoadDialogPosition(&rect);
-    ClampRectToScreen(&rect);
     MoveWindow(rect, FALSE);
+    // Again with the window manager's title bar and borders, which come with the first showing.
+    WhenFramed(*this, [this] {
+        RECT framed{};
+        LoadDialogPosition(&framed);
+        MoveWindow(framed, FALSE);
+    });
     static_cast<CComboBox*>(GetDlgItem(kTypeList))->SetCurSel(m_nType);
     static_cast<CScrollBar*>(GetDlgItem(kPeriodBar))->SetScrollRange(kMinPeriod, kMaxPeriod);
     static_cast<CScrollBar*>(GetDlgItem(kPhaseBar))->SetScrollRange(0, kMaxPhase);
@@ -125,11 +131,15 @@ void CWaveFormParmDlg::LoadDialogPosition(RECT* out) const {
         GetWindowRect(&window);
         size = {window.right - window.left, window.bottom - window.top};
     }
+    // The whole windows, frames included, stand one below the other.
+    const RECT frame = WindowFrameMargins(*this);
+    const LONG frameHeight = frame.top + size.cy + frame.bottom;
     const RECT work = ScreenMetrics::Current().WorkArea();
     const std::wstring prefix = kSettingsPrefixes[m_nChannel];
-    const LONG left = StoredCoordinate(prefix + L"left").value_or(work.right - size.cx - kEdgeGap);
-    const LONG top = StoredCoordinate(prefix + L"top").value_or(work.top + m_nChannel * size.cy + kEdgeGap);
-    *out = {left, top, left + size.cx, top + size.cy};
+    const LONG left = StoredCoordinate(prefix + L"left").value_or(work.right - kEdgeGap - frame.right - size.cx);
+    const LONG top =
+        StoredCoordinate(prefix + L"top").value_or(work.top + kEdgeGap + m_nChannel * frameHeight + frame.top);
+    *out = StoredRectOntoDesktop(left, top, size.cx, size.cy, frame).value_or(RECT{left, top, left, top});
 }
 
 void CWaveFormParmDlg::SaveDialogPosition() const {
@@ -137,6 +147,7 @@ void CWaveFormParmDlg::SaveDialogPosition() const {
     RECT window{};
     GetWindowRect(&window);
     const std::wstring prefix = kSettingsPrefixes[m_nChannel];
+    const RegistryWriteBatch batch;
     RegWriteDword(HKEY_CURRENT_USER, kHueRampSettingsKey, (prefix + L"left").c_str(), static_cast<DWORD>(window.left));
     RegWriteDword(HKEY_CURRENT_USER, kHueRampSettingsKey, (prefix + L"top").c_str(), static_cast<DWORD>(window.top));
 }

@@ -31,7 +31,7 @@ public:
     // Made with Create(kTemplateId, owner); visible at once, as its template is.
 
     // Where the dialog starts: its stored position, else stacked with the other channels
-    // along the right edge of the work area.
+    // along the right edge of the work area; brought onto the desktop with its frame.
     void LoadDialogPosition(RECT* out) const;
     // Stores the window's position (the main frame does so at closing).
     void SaveDialogPosition() const;

@@ -5,8 +5,10 @@
 #include "holder/SwatchPickerApp.h"
 #include "lib/palette/Launchers.h"
 #include "lib/system/WindowHelpers.h"
+#include "paint/shell/AboutDlg.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Cursor.h"
+#include "platform/win/Registry.h"
 
 #include <algorithm>
 
@@ -20,7 +22,6 @@ constexpr UINT ID_ABOUT = 32780;
 constexpr UINT ID_ALWAYS_ON_TOP = 32781;
 constexpr UINT ID_HELP_TOPICS = 32782;
 constexpr UINT ID_HUE_RAMP = 32783;
-constexpr UINT kAboutTemplateId = 100;
 
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
@@ -104,10 +105,9 @@ void CSwatchPickerDlg::PlaceWindow(LONG left, LONG top) {
     const LONG height = Height(m_initialWindowRect);
     // Horizontal, the dialog grows or shrinks by exactly the placeholder's transposition.
     const LONG change = Height(m_initialFrameRect) - Width(m_initialFrameRect);
-    RECT target = m_bVertical ? RECT{left, top, left + width, top + height}
-                              : RECT{left, top, left + width + change, top + height - change};
-    MoveRectOntoScreen(&target);
-    MoveWindow(target, TRUE);
+    const std::optional<RECT> target = m_bVertical ? StoredRectOntoDesktop(left, top, width, height)
+                                                   : StoredRectOntoDesktop(left, top, width + change, height - change);
+    if (target) MoveWindow(*target, TRUE);
 }
 
 void CSwatchPickerDlg::SizePlaceholder(CWnd* placeholder) {
@@ -165,8 +165,9 @@ void CSwatchPickerDlg::OnAlwaysOnTop() {
 }
 
 void CSwatchPickerDlg::OnAbout() {
-    CDialog about(kAboutTemplateId, this);
-    about.DoModal();
+    m_pAboutDlg = std::make_unique<CAboutDlg>(this);
+    m_pAboutDlg->DoModal();
+    m_pAboutDlg.reset();
 }
 
 int CSwatchPickerDlg::OnRibbonPaletteChanged(void* user) {
@@ -227,6 +228,7 @@ BOOL CSwatchPickerDlg::DestroyWindow() {
         // next start places the window in, so that it does not drift from start to start.
         RECT window;
         GetWindowRect(&window);
+        const RegistryWriteBatch batch;
         WriteHolderSetting(L"left", static_cast<DWORD>(window.left));
         WriteHolderSetting(L"top", static_cast<DWORD>(window.top));
     }

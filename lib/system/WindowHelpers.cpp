@@ -1,5 +1,12 @@
 #include "lib/system/WindowHelpers.h"
 
+#include "platform/mfc/WindowFrame.h"
+#include "platform/mfc/Wnd.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
 void GrowRectToPoint(RECT* rect, const POINT* pt) {
     if (pt->x < rect->left) rect->left = pt->x;
     if (pt->y < rect->top) rect->top = pt->y;
@@ -29,26 +36,6 @@ RECT DesktopRect(const ScreenMetrics& metrics) {
     return desktop;
 }
 
-void MoveRectIntoRect(const RECT& area, RECT* rect) {
-    const auto shift = [rect](LONG dx, LONG dy) {
-        rect->left += dx;
-        rect->right += dx;
-        rect->top += dy;
-        rect->bottom += dy;
-    };
-    if (rect->left < area.left) shift(area.left - rect->left, 0);
-    if (rect->right > area.right) shift(area.right - rect->right, 0);
-    if (rect->top < area.top) shift(0, area.top - rect->top);
-    if (rect->bottom > area.bottom) shift(0, area.bottom - rect->bottom);
-}
-
-RECT ClampRectToRect(const RECT& bounds, RECT rect) {
-    if (rect.right - rect.left > bounds.right - bounds.left) rect.right = rect.left + bounds.right - bounds.left;
-    if (rect.bottom - rect.top > bounds.bottom - bounds.top) rect.bottom = rect.top + bounds.bottom - bounds.top;
-    MoveRectIntoRect(bounds, &rect);
-    return rect;
-}
-
 void CenterRectInWorkArea(int width, int height, RECT* out) {
     *out = CenterRectInRect(ScreenMetrics::Current().WorkArea(), width, height);
 }
@@ -66,6 +53,26 @@ std::optional<RECT> RectOnDesktop(std::int64_t left, std::int64_t top, std::int6
     return RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
 }
 
-void MoveRectOntoScreen(RECT* rect) { MoveRectIntoRect(DesktopRect(ScreenMetrics::Current()), rect); }
+std::optional<RECT> StoredRectOntoDesktop(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
+                                          const RECT& frame) {
+    RECT room;
+    GetDesktopRect(&room);
+    room = {room.left + frame.left, room.top + frame.top, room.right - frame.right, room.bottom - frame.bottom};
+    if (width <= 0 || height <= 0 || room.right <= room.left || room.bottom <= room.top) return std::nullopt;
+    width = std::min<std::int64_t>(width, room.right - room.left);
+    height = std::min<std::int64_t>(height, room.bottom - room.top);
+    return RectOnDesktop(std::clamp<std::int64_t>(left, room.left, room.right - width),
+                         std::clamp<std::int64_t>(top, room.top, room.bottom - height), width, height);
+}
 
-void ClampRectToScreen(RECT* rect) { *rect = ClampRectToRect(DesktopRect(ScreenMetrics::Current()), *rect); }
+void KeepFrameOnDesktop(CWnd* window) {
+    if (!window->GetWidget() || window->GetWidget()->isMaximized()) return;
+    RECT rect;
+    window->GetWindowRect(&rect);
+    const std::optional<RECT> placed = StoredRectOntoDesktop(rect.left, rect.top, rect.right - rect.left,
+                                                             rect.bottom - rect.top, WindowFrameMargins(*window));
+    if (placed && (placed->left != rect.left || placed->top != rect.top || placed->right != rect.right ||
+                   placed->bottom != rect.bottom)) {
+        window->MoveWindow(*placed);
+    }
+}

@@ -91,4 +91,13 @@ TEST_F(HueRampProcessesTest, StartedWithAFileItKeepsThatFilesParametersAndShares
     EXPECT_EQ(ReadFixtureFile(named), ParameterFileBytes(kDistinct, StoredPalette()));
 }
 
+TEST_F(HueRampProcessesTest, ASecondStartBringsTheFirstForwardAndEndsWithSuccess) {
+    std::unique_ptr<ChildProcess> first =
+        std::make_unique<ChildProcess>(QStringLiteral(SINGLE_INSTANCE_PROBE), QStringList{"__HueRampMutex__"});
+    ASSERT_EQ(first->ReadLine(), "first");
+    std::unique_ptr<ChildProcess> hueRamp = StartHueRamp();
+    EXPECT_EQ(hueRamp->WaitForExit(), 0);
+    EXPECT_EQ(first->ReadLine(), "raised");
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstring>
 
 #include <optional>
@@ -146,9 +147,10 @@ private slots:
             Program program;
             RECT rect{};
             program.Frame()->GetWindowRect(&rect);
-            // The default band along the bottom of the work area, 20 pixels narrower.
+            // The default band along the bottom of the work area, 20 pixels narrower, its frame
+            // on the work area.
             QCOMPARE(rect.right - rect.left, LONG{1900});
-            QCOMPARE(rect.bottom, LONG{1080});
+            QTRY_COMPARE(program.Frame()->GetWidget()->frameGeometry().bottom() + 1, 1080);
             program.Frame()->MoveWindow({100, 200, 1300, 600});
             program.Frame()->SendMessage(WM_COMMAND, ID_SYMMETRIC_PALETTE);
             program.Frame()->SendMessage(WM_COMMAND, ID_LOCK_PALETTE_TO_WINDOW);
@@ -166,6 +168,38 @@ private slots:
         QCOMPARE(program.Frame()->m_bMirroredPalette, BYTE{1});
         QCOMPARE(program.Frame()->m_bLockPaletteToClientArea, BYTE{0});
         QCOMPARE(program.Frame()->m_bExportPalette, BYTE{0});
+    }
+
+    // Values a damaged settings file may hold, read back as LONGs (0xffffffff is -1).
+    void aDamagedStoredPlacementComesBackOnTheWorkArea_data() {
+        QTest::addColumn<QList<DWORD>>("stored");  // left, top, width, height
+        QTest::addColumn<QRect>("placed");          // none: the default band
+        QTest::newRow("far right") << QList<DWORD>{0x7fff0000, 200, 1200, 400} << QRect(720, 200, 1200, 400);
+        QTest::newRow("all the largest") << QList<DWORD>{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff}
+                                         << QRect(0, 0, 1920, 1040);
+        QTest::newRow("left and top -1") << QList<DWORD>{0xffffffff, 0xffffffff, 1200, 400} << QRect(0, 0, 1200, 400);
+        QTest::newRow("width -1") << QList<DWORD>{100, 200, 0xffffffff, 400} << QRect();
+        QTest::newRow("height the lowest") << QList<DWORD>{100, 200, 1200, 0x80000000} << QRect();
+    }
+    void aDamagedStoredPlacementComesBackOnTheWorkArea() {
+        QFETCH(QList<DWORD>, stored);
+        QFETCH(QRect, placed);
+        const wchar_t* const names[] = {L"left", L"top", L"width", L"height"};
+        for (int i = 0; i < 4; ++i) RegWriteDword(HKEY_CURRENT_USER, kHueRampSettingsKey, names[i], stored[i]);
+        Program program;
+        QWidget* window = program.Frame()->GetWidget();
+        const QRect work(0, 0, 1920, 1040);
+        QTRY_VERIFY(work.contains(window->frameGeometry()));
+        if (placed.isNull()) {
+            QCOMPARE(window->frameGeometry().bottom(), work.bottom());  // the band along the bottom
+            QCOMPARE(window->width(), 1900);
+        } else {
+            // Moved in with its frame, the size kept unless larger than the work area.
+            const QRect frame = window->frameGeometry();
+            QCOMPARE(window->width(), std::min(placed.width(), work.width() - (frame.width() - window->width())));
+            QCOMPARE(frame.right() == work.right(), placed.right() == work.right());
+            QCOMPARE(frame.left() == work.left(), placed.left() == work.left());
+        }
     }
 
     void theToolbarFollowsTheScreensDotsPerInch() {

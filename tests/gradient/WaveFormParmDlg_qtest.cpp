@@ -115,11 +115,10 @@ private slots:
             QCOMPARE(Text(dialog, CWaveFormParmDlg::kPhaseGroup), QStringLiteral("Phase = 0 degrees"));
             QCOMPARE(Text(dialog, CWaveFormParmDlg::kGainGroup), QStringLiteral("Gain = 100 per cent"));
             QCOMPARE(Bar(dialog, CWaveFormParmDlg::kPeriodBar)->maximum(), 960);
-            RECT rect{};
-            dialog.GetWindowRect(&rect);
-            QCOMPARE(rect.right, LONG{1920 - 20});
-            QCOMPARE(rect.top, channel == 0 ? LONG{20} : LONG{bottom});
-            bottom = rect.bottom;
+            // The whole windows, frames included, 20 pixels from the right edge and the top.
+            QTRY_COMPARE(window->frameGeometry().right() + 1, 1920 - 20);
+            QTRY_COMPARE(window->frameGeometry().top(), channel == 0 ? 20 : bottom);
+            bottom = window->frameGeometry().bottom() + 1;
         }
         QVERIFY(!app.Document().IsModified());
     }
@@ -207,6 +206,24 @@ private slots:
         app.MainFrame().Dialog(kGreenChannel).GetWindowRect(&rect);
         QCOMPARE(rect.left, LONG{0});
         QCOMPARE(rect.top, places[kGreenChannel].top);
+    }
+
+    // Values a damaged settings file may hold; 0xffffffff reads back as -1.
+    void damagedStoredPlacesComeBackOnTheWorkArea() {
+        const std::pair<const wchar_t*, DWORD> stored[] = {{L"red_left", 0x7fff0000}, {L"red_top", 0x7fffffff},
+                                                            {L"green_left", 0x7fffffff}, {L"green_top", 0xffffffff},
+                                                            {L"blue_left", 0xffffffff}, {L"blue_top", 0x80000000}};
+        for (const auto& [name, value] : stored) RegWriteDword(HKEY_CURRENT_USER, kHueRampSettingsKey, name, value);
+        App app;
+        const QRect work(0, 0, 1920, 1040);
+        for (int channel = 0; channel < kChannelCount; ++channel) {
+            const QWidget* window = app.MainFrame().Dialog(channel).GetWidget();
+            QTRY_VERIFY2(work.contains(window->frameGeometry()), qPrintable(QString::number(channel)));
+        }
+        const auto frame = [&app](int channel) { return app.MainFrame().Dialog(channel).GetWidget()->frameGeometry(); };
+        QCOMPARE(frame(kRedChannel).bottomRight(), work.bottomRight());
+        QCOMPARE(frame(kGreenChannel).topRight(), work.topRight());
+        QCOMPARE(frame(kBlueChannel).topLeft(), work.topLeft());
     }
 
     void aFileReadIntoTheDocumentReachesTheControlsThatCanShowIt() {

@@ -28,8 +28,18 @@ public:
     // The managed windows from the bottom of the stack to the top.
     static QList<unsigned long> StackingOrder();
 
+    // The desktop of RunOnVirtualDesktop (VirtualDesktopTest.h); null when it could not start,
+    // StartFailure says why.
+    static const VirtualDesktop* Running() { return s_running; }
+    static const QString& StartFailure() { return s_startFailure; }
+
 private:
+    template <class Test>
+    friend int RunOnVirtualDesktop(int argc, char* argv[]);
+
     pid_t m_server = -1;
     pid_t m_windowManager = -1;
     QString m_failure;
+    inline static const VirtualDesktop* s_running = nullptr;
+    inline static QString s_startFailure;
 };

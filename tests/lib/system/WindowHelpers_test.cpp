@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <utility>
 
@@ -85,50 +86,6 @@ TEST(WindowHelpers, DesktopIsTheWorkAreaOfASingleScreenElseTheVirtualScreen) {
     EXPECT_EQ(out, two.virtualScreen);
 }
 
-TEST(WindowHelpers, MoveRectIntoRect) {
-    const RECT area{0, 30, 1920, 1050};
-    struct Case {
-        RECT rect;
-        RECT moved;
-    };
-    const Case cases[] = {
-        {{100, 100, 200, 400}, {100, 100, 200, 400}},       // inside: stays
-        {{-50, 0, 50, 300}, {0, 30, 100, 330}},             // off the left and the top
-        {{1900, 1000, 2000, 1100}, {1820, 950, 1920, 1050}},  // off the right and the bottom
-        {{-5000, -5000, -4900, -4700}, {0, 30, 100, 330}},  // off every screen
-        {{10, 10, 2010, 1110}, {-80, -50, 1920, 1050}},     // larger: ends on the right and bottom
-    };
-    for (const Case& c : cases) {
-        RECT rect = c.rect;
-        MoveRectIntoRect(area, &rect);
-        EXPECT_EQ(rect, c.moved) << c.rect;
-    }
-}
-
-TEST(WindowHelpers, ClampRectToScreenShrinksThenMovesInside) {
-    struct Case {
-        RECT rect;
-        RECT clamped;
-    };
-    const RECT bounds{0, 0, 1920, 1040};
-    const Case cases[] = {
-        {{100, 100, 400, 300}, {100, 100, 400, 300}},       // inside: unchanged
-        {{-50, -20, 250, 180}, {0, 0, 300, 200}},           // moved right and down
-        {{1800, 1000, 2100, 1200}, {1620, 840, 1920, 1040}},  // moved left and up
-        {{500, 10, 2900, 2010}, {0, 0, 1920, 1040}},        // larger: cut, then moved
-        {{-3000, 200, -2900, 260}, {0, 200, 100, 260}},     // far off: onto the edge
-    };
-    for (const Case& c : cases) EXPECT_EQ(ClampRectToRect(bounds, c.rect), c.clamped) << c.rect;
-
-    // Several monitors: the whole virtual screen counts.
-    FixedScreenMetrics two;
-    two.virtualScreen = {-1280, 0, 1920, 1080};
-    const ScreenScope scope(two);
-    RECT rect{-1500, 900, -1000, 1200};
-    ClampRectToScreen(&rect);
-    EXPECT_EQ(rect, (RECT{-1280, 780, -780, 1080}));
-}
-
 TEST(WindowHelpers, RectOnDesktopOnlyWhenWhollyOnItAndNotEmpty) {
     FixedScreenMetrics two;
     two.monitorCount = 2;
@@ -155,4 +112,40 @@ TEST(WindowHelpers, RectOnDesktopOnlyWhenWhollyOnItAndNotEmpty) {
                                    static_cast<LONG>(c.left + c.width), static_cast<LONG>(c.top + c.height)}));
         }
     }
+}
+
+TEST(WindowHelpers, StoredRectOntoDesktopCutsAndMovesDamagedValuesOntoIt) {
+    FixedScreenMetrics one;
+    one.workArea = {0, 40, 1920, 1080};
+    const ScreenScope scope(one);
+    // Stored values as DWORDs read back as LONGs: 0xffffffff is -1, 0x80000000 the lowest LONG.
+    struct Case {
+        std::int64_t left, top, width, height;
+        std::optional<RECT> placed;
+    };
+    const Case cases[] = {
+        {100, 200, 800, 400, RECT{100, 200, 900, 600}},                            // on it: kept
+        {-50, 20, 300, 200, RECT{0, 40, 300, 240}},                                // moved right and down
+        {1800, 1000, 300, 200, RECT{1620, 880, 1920, 1080}},                       // moved left and up
+        {500, 10, 2400, 2000, RECT{0, 40, 1920, 1080}},                            // larger: cut, then moved
+        {0x7fff0000, 200, 800, 400, RECT{1120, 200, 1920, 600}},                  // far right
+        {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff, RECT{0, 40, 1920, 1080}},  // all at the top
+        {-1, -1, 800, 400, RECT{0, 40, 800, 440}},                                 // 0xffffffff
+        {INT32_MIN, 200, 800, 400, RECT{0, 200, 800, 600}},
+        {100, 200, -1, 400, std::nullopt},                                         // a width of 0xffffffff
+        {100, 200, 800, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<RECT> rect = StoredRectOntoDesktop(c.left, c.top, c.width, c.height);
+        EXPECT_EQ(rect.has_value(), c.placed.has_value()) << c.left << ", " << c.top << ", " << c.width << " x " << c.height;
+        if (rect && c.placed) {
+            EXPECT_EQ(*rect, *c.placed) << c.left << ", " << c.top;
+        }
+    }
+
+    // Several monitors: the whole virtual screen counts.
+    FixedScreenMetrics two;
+    two.virtualScreen = {-1280, 0, 1920, 1080};
+    const ScreenScope both(two);
+    EXPECT_EQ(StoredRectOntoDesktop(-1500, 900, 500, 300), (RECT{-1280, 780, -780, 1080}));
 }

@@ -9,16 +9,13 @@
 
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
-#include "tests/support/VirtualDesktop.h"
+#include "tests/support/VirtualDesktopTest.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <optional>
 
 namespace {
-
-VirtualDesktop* desktop = nullptr;
 
 QString Xdotool(const QStringList& arguments) { return VirtualDesktop::Run(QStringLiteral("xdotool"), arguments); }
 
@@ -43,8 +40,10 @@ class ToolWindowStackingTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (!desktop) QSKIP(qPrintable(QStringLiteral("No virtual desktop: %1").arg(s_failure)));
-        QVERIFY2(desktop->WaitForWindowManager(), "openbox did not take the display");
+        if (!VirtualDesktop::Running()) {
+            QSKIP(qPrintable(QStringLiteral("No virtual desktop: %1").arg(VirtualDesktop::StartFailure())));
+        }
+        QVERIFY2(VirtualDesktop::Running()->WaitForWindowManager(), "openbox did not take the display");
     }
     void init() { m_env.emplace(); }
     void cleanup() { m_env.reset(); }
@@ -92,28 +91,13 @@ private slots:
         QTRY_VERIFY(MapState(tool->winId(), "IsViewable"));
     }
 
-public:
-    static QString s_failure;
-
 private:
     std::optional<TempEnvironment> m_env;
 };
 
-QString ToolWindowStackingTest::s_failure;
-
 // The desktop's session bus library keeps a buffer for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
-int main(int argc, char* argv[]) {
-    VirtualDesktop virtualDesktop;
-    if (virtualDesktop.Start()) {
-        desktop = &virtualDesktop;
-    } else {
-        ToolWindowStackingTest::s_failure = virtualDesktop.Failure();
-    }
-    QApplication app(argc, argv);
-    ToolWindowStackingTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return RunOnVirtualDesktop<ToolWindowStackingTest>(argc, argv); }
 
 #include "ToolWindowStacking_qtest.moc"
