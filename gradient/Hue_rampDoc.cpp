@@ -110,7 +110,6 @@ void CHue_rampDoc::RenderGradient(CDib24Bit* image) {
     const auto channels = Channels();
     if (!channels || !image || image->IsEmpty()) return;
     const CSize size = image->GetSize();
-    const SineTable& sine = Sine();
     std::array<WaveformParameters, kChannelCount> waves;
     std::array<int, kChannelCount> periods{};
     for (int i = 0; i < kChannelCount; ++i) {
@@ -122,7 +121,7 @@ void CHue_rampDoc::RenderGradient(CDib24Bit* image) {
     for (int x = 0; x < size.cx; ++x) {
         for (int i = 0; i < kChannelCount; ++i) {
             const WaveformParameters& wave = waves[i];
-            row[3 * x + 2 - i] = static_cast<BYTE>(WaveValue(wave.type, x, periods[i], wave.phase, wave.gain, sine));
+            row[3 * x + 2 - i] = static_cast<BYTE>(WaveValue(wave.type, x, periods[i], wave.phase, wave.gain));
         }
     }
     for (int y = 1; y < size.cy; ++y) image->Blt(0, y, size.cx, 1, image, 0, 0);
@@ -132,10 +131,17 @@ void CHue_rampDoc::ColorAt(double x, PALETTEENTRY* out) {
     *out = {0, 0, 0, PC_RESERVED};
     const auto channels = Channels();
     if (!channels) return;
-    const SineTable& sine = Sine();
     BYTE* values[kChannelCount] = {&out->peRed, &out->peGreen, &out->peBlue};
     for (int i = 0; i < kChannelCount; ++i) {
         const WaveformParameters wave = (*channels)[i]->GetWaveform();
-        *values[i] = static_cast<BYTE>(WaveValueAt(wave.type, x, (*channels)[i]->PeriodPixels(), wave.phase, wave.gain, sine));
+        *values[i] = static_cast<BYTE>(WaveValueAt(wave.type, x, (*channels)[i]->PeriodPixels(), wave.phase, wave.gain));
     }
+}
+
+int CHue_rampDoc::WaveValue(LONG type, std::int64_t x, int P, LONG phase, LONG gain) {
+    return ::WaveValue(type, x, P, phase, gain, Sine());
+}
+
+int CHue_rampDoc::WaveValueAt(LONG type, double x, int P, LONG phase, LONG gain) {
+    return ::WaveValueAt(type, x, P, phase, gain, Sine());
 }

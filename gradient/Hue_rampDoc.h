@@ -12,6 +12,7 @@
 #include "platform/mfc/Document.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,6 +50,10 @@ public:
     // The colour at a position between pixels from the fractional waveforms, flagged
     // PC_RESERVED; black while a channel is missing.
     void ColorAt(double x, PALETTEENTRY* out);
+    // A channel's waveform with the document's sine table: the integer form at a pixel of the
+    // gradient, the fractional one at a position between pixels; the value's low 8 bits.
+    int WaveValue(LONG type, std::int64_t x, int P, LONG phase, LONG gain);
+    int WaveValueAt(LONG type, double x, int P, LONG phase, LONG gain);
 
     std::unique_ptr<CDib24Bit> m_pGradient;
     LOGPALETTE m_logPalette;

@@ -59,30 +59,23 @@ std::filesystem::path DefaultParameterFile() {
 void ShowHueRampHelp() { ShowHelpContext(kHueRampHelpContext); }
 
 CMainFrame::CMainFrame() {
-    const auto checked = [this](UINT id, BYTE CMainFrame::*flag) {
-        MapUpdateCommandUI(id, [this, flag](CCmdUI* ui) {
-            ui->Enable();
-            ui->SetCheck(this->*flag ? 1 : 0);
-        });
-    };
     MapCommand(ID_LOCK_PALETTE_TO_WINDOW, [this] { OnLockPaletteToWindow(); });
-    checked(ID_LOCK_PALETTE_TO_WINDOW, &CMainFrame::m_bLockPaletteToClientArea);
+    MapUpdateCommandUI(ID_LOCK_PALETTE_TO_WINDOW, [this](CCmdUI* ui) { OnUpdateLockPaletteToWindow(ui); });
     MapCommand(ID_SYMMETRIC_PALETTE, [this] { OnSymmetricPalette(); });
-    checked(ID_SYMMETRIC_PALETTE, &CMainFrame::m_bMirroredPalette);
-    MapCommand(ID_LAUNCH_PALETTE_HOLDER, [] { LaunchSwatchPicker(); });
+    MapUpdateCommandUI(ID_SYMMETRIC_PALETTE, [this](CCmdUI* ui) { OnUpdateSymmetricPalette(ui); });
+    MapCommand(ID_LAUNCH_PALETTE_HOLDER, [this] { OnLaunchPaletteHolder(); });
     MapCommand(ID_EXPORT_PALETTE, [this] { OnExportPalette(); });
-    checked(ID_EXPORT_PALETTE, &CMainFrame::m_bExportPalette);
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-        const UINT id = ID_RED_PARMS + static_cast<UINT>(channel);
-        MapCommand(id, [this, channel] { ToggleChannelDialog(channel); });
-        MapUpdateCommandUI(id, [this, channel](CCmdUI* ui) {
-            ui->Enable();
-            if (const CWaveFormParmDlg* dialog = GetChannelDialog(channel)) ui->SetCheck(dialog->IsWindowVisible());
-        });
-    }
+    MapUpdateCommandUI(ID_EXPORT_PALETTE, [this](CCmdUI* ui) { OnUpdateExportPalette(ui); });
+    MapCommand(ID_RED_PARMS, [this] { OnRedParms(); });
+    MapUpdateCommandUI(ID_RED_PARMS, [this](CCmdUI* ui) { OnUpdateRedParms(ui); });
+    MapCommand(ID_GREEN_PARMS, [this] { OnGreenParms(); });
+    MapUpdateCommandUI(ID_GREEN_PARMS, [this](CCmdUI* ui) { OnUpdateGreenParms(ui); });
+    MapCommand(ID_BLUE_PARMS, [this] { OnBlueParms(); });
+    MapUpdateCommandUI(ID_BLUE_PARMS, [this](CCmdUI* ui) { OnUpdateBlueParms(ui); });
     MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
-    MapCommand(ID_HELP_TOPICS, [] { ShowHueRampHelp(); });
-    MapNotify(UDN_DELTAPOS, IDC_RIBBON_SPIN, [this](NMHDR* header, LRESULT* result) { OnSpinDeltaPos(header, result); });
+    MapCommand(ID_HELP_TOPICS, [this] { OnHelpTopics(); });
+    MapNotify(UDN_DELTAPOS, IDC_RIBBON_SPIN,
+              [this](NMHDR* header, LRESULT* result) { OnRibbonSpinDelta(header, result); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -178,6 +171,8 @@ void CMainFrame::ReadSwitches() {
 
 BOOL CMainFrame::DestroyWindow() {
     if (!GetWidget()) return FALSE;
+    // The placement and switches, and the positions of the dialogs that close with the frame.
+    const RegistryWriteBatch batch;
     WriteSetting(L"MaximizedFlag", IsZoomed() ? 1 : 0);
     // The same screen coordinates in which PlaceWindow puts the window back.
     const RECT normal = GetNormalRect();
@@ -251,11 +246,43 @@ void CMainFrame::OnExportPalette() {
     LaunchSwatchPicker();
 }
 
+void CMainFrame::OnUpdateLockPaletteToWindow(CCmdUI* ui) { UpdateSwitch(ui, m_bLockPaletteToClientArea); }
+
+void CMainFrame::OnUpdateSymmetricPalette(CCmdUI* ui) { UpdateSwitch(ui, m_bMirroredPalette); }
+
+void CMainFrame::OnUpdateExportPalette(CCmdUI* ui) { UpdateSwitch(ui, m_bExportPalette); }
+
+void CMainFrame::UpdateSwitch(CCmdUI* ui, BYTE on) {
+    ui->Enable();
+    ui->SetCheck(on ? 1 : 0);
+}
+
+void CMainFrame::OnLaunchPaletteHolder() { LaunchSwatchPicker(); }
+
+void CMainFrame::OnRedParms() { ToggleChannelDialog(kRedChannel); }
+
+void CMainFrame::OnGreenParms() { ToggleChannelDialog(kGreenChannel); }
+
+void CMainFrame::OnBlueParms() { ToggleChannelDialog(kBlueChannel); }
+
+void CMainFrame::OnUpdateRedParms(CCmdUI* ui) { UpdateChannelDialog(ui, kRedChannel); }
+
+void CMainFrame::OnUpdateGreenParms(CCmdUI* ui) { UpdateChannelDialog(ui, kGreenChannel); }
+
+void CMainFrame::OnUpdateBlueParms(CCmdUI* ui) { UpdateChannelDialog(ui, kBlueChannel); }
+
 void CMainFrame::ToggleChannelDialog(int channel) {
     CWaveFormParmDlg* dialog = GetChannelDialog(channel);
     if (!dialog) return;
     dialog->ShowWindow(dialog->IsWindowVisible() ? SW_HIDE : SW_SHOWNORMAL);
 }
+
+void CMainFrame::UpdateChannelDialog(CCmdUI* ui, int channel) const {
+    ui->Enable();
+    if (const CWaveFormParmDlg* dialog = GetChannelDialog(channel)) ui->SetCheck(dialog->IsWindowVisible());
+}
+
+void CMainFrame::OnHelpTopics() { ShowHueRampHelp(); }
 
 void CMainFrame::OnEditCopy() {
     CHue_rampDoc* document = GetGradientDocument();
@@ -278,7 +305,7 @@ void CMainFrame::OnEditCopy() {
     CloseClipboard();
 }
 
-void CMainFrame::OnSpinDeltaPos(NMHDR* header, LRESULT* result) {
+void CMainFrame::OnRibbonSpinDelta(NMHDR* header, LRESULT* result) {
     m_wndRibbonBar.m_ribbon.RotatePalette(reinterpret_cast<NMUPDOWN*>(header)->iDelta, false);
     m_wndRibbonBar.m_ribbon.Invalidate(TRUE);
     *result = 0;

@@ -87,9 +87,24 @@ private:
     void PlaceWindow();
     void ReadSwitches();
     void OnLockPaletteToWindow();
+    void OnUpdateLockPaletteToWindow(CCmdUI* ui);
     void OnSymmetricPalette();
+    void OnUpdateSymmetricPalette(CCmdUI* ui);
+    void OnLaunchPaletteHolder();
     void OnExportPalette();
+    void OnUpdateExportPalette(CCmdUI* ui);
+    // Each switch's button is enabled and pressed while the switch is on.
+    static void UpdateSwitch(CCmdUI* ui, BYTE on);
+    void OnRedParms();
+    void OnGreenParms();
+    void OnBlueParms();
+    void OnUpdateRedParms(CCmdUI* ui);
+    void OnUpdateGreenParms(CCmdUI* ui);
+    void OnUpdateBlueParms(CCmdUI* ui);
     void ToggleChannelDialog(int channel);
+    // Enabled; checked while the channel's dialog shows.
+    void UpdateChannelDialog(CCmdUI* ui, int channel) const;
     void OnEditCopy();
-    void OnSpinDeltaPos(NMHDR* header, LRESULT* result);
+    void OnHelpTopics();
+    void OnRibbonSpinDelta(NMHDR* header, LRESULT* result);
 };

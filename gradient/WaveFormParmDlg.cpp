@@ -147,6 +147,7 @@ void CWaveFormParmDlg::SaveDialogPosition() const {
     RECT window{};
     GetWindowRect(&window);
     const std::wstring prefix = kSettingsPrefixes[m_nChannel];
+    const RegistryWriteBatch batch;
     RegWriteDword(HKEY_CURRENT_USER, kHueRampSettingsKey, (prefix + L"left").c_str(), static_cast<DWORD>(window.left));
     RegWriteDword(HKEY_CURRENT_USER, kHueRampSettingsKey, (prefix + L"top").c_str(), static_cast<DWORD>(window.top));
 }

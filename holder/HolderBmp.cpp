@@ -1,9 +1,8 @@
 #include "holder/HolderBmp.h"
 
-#include "lib/image/Dib24Bit.h"
-#include "lib/image/Dib8Bit.h"
+#include "holder/HolderDib24Bit.h"
+#include "holder/HolderDib8Bit.h"
 #include "lib/image/DibBmp.h"
-#include "lib/image/DibFactory.h"
 #include "platform/codec/DeviceStream.h"
 
 #include <QFile>
@@ -42,5 +41,12 @@ std::unique_ptr<CDib> CreateDibFromBmp(int fileDescriptor) {
     QFile file;
     if (!OpenDescriptor(file, fileDescriptor, QIODevice::ReadOnly)) return nullptr;
     DeviceStream stream(file);
-    return CreateDibOfBmpDepth(PeekBmpDepth(stream));
+    switch (PeekBmpDepth(stream)) {
+    case 8:
+        return std::make_unique<CHolderDib8Bit>();
+    case 24:
+        return std::make_unique<CHolderDib24Bit>();
+    default:
+        return nullptr;
+    }
 }

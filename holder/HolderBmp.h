@@ -11,6 +11,6 @@
 int ReadBmp(CDib& image, int fileDescriptor);
 // Writes a filled 8- or 24-bit image; 0 or -1.
 int WriteBmp(const CDib& image, int fileDescriptor);
-// A new, empty image of the kind the bitmap at the descriptor's position holds; null when
+// A new, empty holder picture of the kind the bitmap at the descriptor's position holds; null when
 // the reader would refuse it. The position is restored.
 std::unique_ptr<CDib> CreateDibFromBmp(int fileDescriptor);

@@ -1,6 +1,17 @@
 #include "holder/HolderDib8Bit.h"
 
+#include "holder/HolderBmp.h"
+#include "holder/HolderImageFiles.h"
 #include "lib/image/ImageFiles.h"
+
+int CHolderDib8Bit::LoadImageFile(const std::filesystem::path& path) {
+    const auto picture = DecodeHolderPicture(path);
+    return picture ? LoadIndexedImage(this, *picture) : -1;
+}
+
+int CHolderDib8Bit::ReadBmp(int fileDescriptor) { return ::ReadBmp(*this, fileDescriptor); }
+
+int CHolderDib8Bit::WriteBmp(int fileDescriptor) const { return ::WriteBmp(*this, fileDescriptor); }
 
 int CHolderDib8Bit::AttachDib(GlobalBlock& packedDib) {
     if (CDib8Bit::AttachDib(packedDib) != 0) return -1;

@@ -1,5 +1,6 @@
 #include "holder/HolderImageFiles.h"
 
+#include "lib/image/GdiplusSession.h"
 #include "lib/image/PackedDib.h"
 
 #include <cstring>
@@ -14,6 +15,12 @@ bool Fits(const DecodedImage& decoded, std::int64_t lineBytes) {
 }
 
 }  // namespace
+
+std::optional<DecodedImage> DecodeHolderPicture(const std::filesystem::path& path) {
+    GdiplusOnDemand session;
+    if (!session.Ready()) return std::nullopt;
+    return DecodeImageFile(path, DecodeAs::Stored);
+}
 
 int LoadIndexedImage(CDib8Bit* image, const DecodedImage& picture) {
     if (!image->IsEmpty()) return -1;

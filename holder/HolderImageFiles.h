@@ -8,8 +8,13 @@
 #include "lib/image/Dib8Bit.h"
 #include "platform/codec/ImageCodec.h"
 
+#include <filesystem>
+#include <optional>
+
 inline constexpr int kNotIndexed8 = -10;
 
+// The file decoded as it is stored; nothing when it cannot be read.
+std::optional<DecodedImage> DecodeHolderPicture(const std::filesystem::path& path);
 // Into an empty image: 0; kNotIndexed8 when the picture is not 8 bits per pixel palette-indexed;
 // -1 when the image cannot be made.
 int LoadIndexedImage(CDib8Bit* image, const DecodedImage& picture);

@@ -1,6 +1,5 @@
 #include "holder/HolderImageOps.h"
 
-#include "holder/HolderDib8Bit.h"
 #include "lib/image/ImageHelpers.h"
 #include "lib/image/PackedDib.h"
 #include "lib/image/PaletteHelpers.h"
@@ -44,31 +43,6 @@ int ImportHBitmap(CDib& image, const QImage& bitmap, const LOGPALETTE* palette) 
         }
     }
     return 0;
-}
-
-bool MapRedToIndex(const CDib24Bit& source, const RedTable* table, CDib8Bit& target) {
-    const CSize size = source.GetSize();
-    if (source.IsEmpty() || target.IsEmpty() || !(target.GetSize() == size)) return false;
-    for (int y = 0; y < size.cy; ++y) {
-        const BYTE* from = source.GetPixelAddress(0, y);
-        BYTE* to = target.GetPixelAddress(0, y);
-        for (int x = 0; x < size.cx; ++x) {
-            const BYTE red = from[3 * x + 2];
-            to[x] = table ? (*table)[red] : red;
-        }
-    }
-    return true;
-}
-
-std::unique_ptr<CDib8Bit> MapRedToIndex(const CDib24Bit& source, const RedTable* table) {
-    const CSize size = source.GetSize();
-    auto target = std::make_unique<CHolderDib8Bit>();
-    if (source.IsEmpty() ||
-        target->CreateDib(size.cx, size.cy, source.GetXPelsPerMeter(), source.GetYPelsPerMeter(), nullptr) != 0 ||
-        !MapRedToIndex(source, table, *target)) {
-        return nullptr;
-    }
-    return target;
 }
 
 int MapRgbToGrayIndex(CDib8Bit* target, const CDib24Bit* source, BYTE maximum) {

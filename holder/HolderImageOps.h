@@ -1,15 +1,12 @@
 #pragma once
 // Picture operations of the palette holder's image library, over the shared one: bitmaps of
-// the framework taken into images, colour pictures turned into indices, rectangles fitted by
-// mode, and the holder's smaller triangle cell grid.
+// the framework taken into images, colour pictures turned into grey indices, rectangles fitted
+// by mode, and the holder's smaller triangle cell grid.
 
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/Dib8Bit.h"
 
 #include <QImage>
-
-#include <array>
-#include <memory>
 
 // The triangle cells the holder's tables are built for, a side.
 inline constexpr int kHolderTriangleSizeLimit = 42;
@@ -21,14 +18,6 @@ int BuildHolderTriangleTables();
 // index of the palette entry nearest to its colour. 0, or -1 (nothing taken) for a null
 // bitmap, a palette of no or too many entries, or a size that does not match.
 int ImportHBitmap(CDib& image, const QImage& bitmap, const LOGPALETTE* palette);
-
-using RedTable = std::array<BYTE, 256>;
-// Every target pixel becomes the red byte of the source pixel, or table[red] with a table.
-// False when the target's size differs from the source's.
-bool MapRedToIndex(const CDib24Bit& source, const RedTable* table, CDib8Bit& target);
-// The same into a new image of the source's size and resolution without colours; null when
-// it cannot be made.
-std::unique_ptr<CDib8Bit> MapRedToIndex(const CDib24Bit& source, const RedTable* table);
 
 // Every target pixel := min(maximum, mean of the source's three bytes); 1, or 0 unless both
 // are filled and of one size.

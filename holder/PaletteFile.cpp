@@ -1,7 +1,8 @@
 #include "holder/PaletteFile.h"
 
+#include "holder/HolderDib24Bit.h"
+#include "holder/HolderDib8Bit.h"
 #include "holder/HolderImageFiles.h"
-#include "lib/image/GdiplusSession.h"
 
 namespace {
 
@@ -16,12 +17,10 @@ LOGPALETTE BlackPalette() {
 }  // namespace
 
 bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
-    GdiplusOnDemand session;
-    if (!session.Ready()) return false;
-    // Decoded once, for whichever reader takes it.
-    const auto picture = DecodeImageFile(path, DecodeAs::Stored);
+    // Decoded once, for whichever of the holder's pictures takes it.
+    const auto picture = DecodeHolderPicture(path);
     if (!picture) return false;
-    CDib8Bit indexed;
+    CHolderDib8Bit indexed;
     if (LoadIndexedImage(&indexed, *picture) == 0) {
         LOGPALETTE colors{};
         if (indexed.GetPalette(&colors) != 0) return false;
@@ -33,7 +32,7 @@ bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out) {
         *out = palette;
         return true;
     }
-    CDib24Bit color;
+    CHolderDib24Bit color;
     if (LoadColorImage(&color, *picture) != 0) return false;
     const CSize size = color.GetSize();
     if (size.cx / size.cy != 5) return false;

@@ -1,22 +1,25 @@
 #include "holder/SwatchPickerApp.h"
 
 #include "holder/SwatchPickerDlg.h"
-#include "lib/system/RegistryHelpers.h"
 #include "lib/system/SampleData.h"
+#include "paint/shell/ShellConstants.h"
+#include "paint/shell/ShellHelp.h"
 #include "platform/mfc/AppHelp.h"
 #include "platform/mfc/CommandIds.h"
-#include "platform/mfc/HtmlHelp.h"
 #include "platform/mfc/MessageBox.h"
 
 namespace {
 
 constexpr DWORD kChannel = 1;
 constexpr DWORD kHelpContext = 1004;
-const wchar_t* const kMachineKey = L"Software\\Quillon\\Swatch_Picker";
+// The shell's About box opens the About topic through them.
+constexpr ShellConstants kSwatchPickerConstants{L"Swatch_Picker", L"Software\\Quillon\\Swatch_Picker",
+                                                L"swatch_picker_help_path", 0, L""};
 
 }  // namespace
 
 CSwatchPickerApp::CSwatchPickerApp() : CWinApp(QStringLiteral("swatchPicker")) {
+    SetShellConstants(kSwatchPickerConstants);
     MapCommand(ID_HELP, [this] { WinHelp(0, 0); });
 }
 
@@ -94,12 +97,4 @@ bool CSwatchPickerApp::PollSharedPalette() {
     return true;
 }
 
-void CSwatchPickerApp::WinHelp(DWORD /*data*/, UINT /*command*/) {
-    // Room for any path the system allows; a longer value fails to read rather than being cut.
-    wchar_t path[4096];
-    if (RegReadString(HKEY_LOCAL_MACHINE, kMachineKey, L"swatch_picker_help_path", path, sizeof(path)) !=
-        ERROR_SUCCESS) {
-        return;
-    }
-    HtmlHelpW(GetDesktopWindow(), path, HH_HELP_CONTEXT, kHelpContext);
-}
+void CSwatchPickerApp::WinHelp(DWORD /*data*/, UINT /*command*/) { ShowHelpContext(kHelpContext); }

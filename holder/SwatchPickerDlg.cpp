@@ -5,8 +5,10 @@
 #include "holder/SwatchPickerApp.h"
 #include "lib/palette/Launchers.h"
 #include "lib/system/WindowHelpers.h"
+#include "paint/shell/AboutDlg.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Cursor.h"
+#include "platform/win/Registry.h"
 
 #include <algorithm>
 
@@ -20,7 +22,6 @@ constexpr UINT ID_ABOUT = 32780;
 constexpr UINT ID_ALWAYS_ON_TOP = 32781;
 constexpr UINT ID_HELP_TOPICS = 32782;
 constexpr UINT ID_HUE_RAMP = 32783;
-constexpr UINT kAboutTemplateId = 100;
 
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
@@ -164,8 +165,9 @@ void CSwatchPickerDlg::OnAlwaysOnTop() {
 }
 
 void CSwatchPickerDlg::OnAbout() {
-    CDialog about(kAboutTemplateId, this);
-    about.DoModal();
+    m_pAboutDlg = std::make_unique<CAboutDlg>(this);
+    m_pAboutDlg->DoModal();
+    m_pAboutDlg.reset();
 }
 
 int CSwatchPickerDlg::OnRibbonPaletteChanged(void* user) {
@@ -226,6 +228,7 @@ BOOL CSwatchPickerDlg::DestroyWindow() {
         // next start places the window in, so that it does not drift from start to start.
         RECT window;
         GetWindowRect(&window);
+        const RegistryWriteBatch batch;
         WriteHolderSetting(L"left", static_cast<DWORD>(window.left));
         WriteHolderSetting(L"top", static_cast<DWORD>(window.top));
     }

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class CAboutDlg;
+
 class CSwatchPickerDlg : public CDialog {
 public:
     static constexpr UINT kTemplateId = 102;
@@ -33,6 +35,7 @@ public:
     CColorRibbon* GetRibbon() const { return m_pRibbon.get(); }
     bool IsVertical() const { return m_bVertical != 0; }
     UINT GetTimerInterval() const { return m_timerInterval; }
+    CAboutDlg* GetAboutDialog() const { return m_pAboutDlg.get(); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -61,6 +64,8 @@ private:
     void ShowSharedPalette();
     void KillTimer();
 
+    // The About box while it is open.
+    std::unique_ptr<CAboutDlg> m_pAboutDlg;
     UINT m_timerId = 0;
     UINT m_timerPeriod = 0;
     UINT m_timerInterval = 0;

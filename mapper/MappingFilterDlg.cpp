@@ -10,6 +10,7 @@
 #include "platform/mfc/ScrollBar.h"
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/Registry.h"
 
 #include <algorithm>
 #include <array>
@@ -199,6 +200,7 @@ void CMappingFilterDlg::OnDestroy() {
 void CMappingFilterDlg::StoreSettings() const {
     RECT rect{};
     GetWindowRect(&rect);
+    const RegistryWriteBatch batch;
     WriteShellSetting(kLeftValue, static_cast<DWORD>(rect.left));
     WriteShellSetting(kTopValue, static_cast<DWORD>(rect.top));
     WriteShellSetting(kMinimumValue, static_cast<DWORD>(m_nInputIndexMin));

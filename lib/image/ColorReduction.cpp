@@ -170,6 +170,8 @@ GlobalBlock CompactPalette(const LOGPALETTE* palette, const GlobalBlock& indexHi
         const PALETTEENTRY& entry = palette->palPalEntry[i];
         // Unused entries go; with keepBlack, used black ones fold into entry 0.
         if (counts[i] != 0 && (!keepBlack || !IsBlack(entry))) {
+            // 256 used entries and a black one besides do not fit in a palette.
+            if (next == kMaxPaletteEntries) return {};
             compact->palPalEntry[next] = entry;
             newIndex[i] = static_cast<BYTE>(next++);
         }

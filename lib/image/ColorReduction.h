@@ -21,7 +21,8 @@ int CountUsedIndices(const GlobalBlock& indexHistogram);
 
 // A palette of the used entries in their order, and through outTable the 256-byte table from
 // old to new index; with keepBlack entry 0 is black and used black entries fold into it.
-// Empty (and an empty table) when a block is too small or memory runs out.
+// Empty (and an empty table) when a block is too small, memory runs out or the kept black entry
+// leaves no room for all 256 used ones.
 GlobalBlock CompactPalette(const LOGPALETTE* palette, const GlobalBlock& indexHistogram, bool keepBlack,
                            GlobalBlock* outTable);
 

@@ -37,10 +37,16 @@ void WriteTriangle(int* out, int blocks, int rowSign) {
 
 // m(dy) is the x of the side at row dy; a pixel's horizontal distance from it, scaled by
 // sqrt(65) / 8, moves it across the side along the side's normal (7 and 4 over sqrt(65)).
+// Each m keeps its own order of operations: a regrouped form rounds differently and sends
+// pixels that land exactly half-way to the other neighbour.
+double UpRightSide(int dy) { return 2.0 / 7 - (4.0 * dy) / 7; }
+double UpLeftSide(int dy) { return (4.0 * dy) / 7 - 2.0 / 7; }
+double DownLeftSide(int dy) { return (-4.0 * dy) / 7 - 2.0 / 7; }
+double DownRightSide(int dy) { return (4.0 * dy) / 7 + 2.0 / 7; }
+
 struct Side {
-    double slope;        // m = slope x dy + intercept
-    double intercept;
-    double inward;       // +1 when inside lies at x < m (a right side), -1 for a left side
+    double (*m)(int dy);
+    double inward;        // +1 when inside lies at x < m (a right side), -1 for a left side
     double rowDirection;  // +1 when the reflection moves up (an up-pointing triangle)
 };
 
@@ -52,7 +58,7 @@ void WriteReflected(int* out, const int* from, std::size_t count, const Side& si
     for (std::size_t i = 0; i < count; ++i) {
         const int dx = OffsetColumn(from[i]);
         const int dy = OffsetRow(from[i]);
-        const double m = side.slope * dy + side.intercept;
+        const double m = side.m(dy);
         const double o = std::max(0.0, side.inward * (m - dx) * q);
         const double newRow = std::floor(dy + side.rowDirection * o * k7 + 0.5);
         const double newColumn = std::floor(m + side.inward * o * k4 + 0.5);
@@ -80,11 +86,11 @@ int BuildTriangleTables(int sizeLimit) {
     int* up = Entries(tables, TriangleTable::Up);
     int* down = Entries(tables, TriangleTable::Down);
     WriteTriangle(up, blocks, -1);
-    WriteReflected(Entries(tables, TriangleTable::UpRightReflected), up, written, {-4.0 / 7, 2.0 / 7, 1, 1});
-    WriteReflected(Entries(tables, TriangleTable::UpLeftReflected), up, written, {4.0 / 7, -2.0 / 7, -1, 1});
+    WriteReflected(Entries(tables, TriangleTable::UpRightReflected), up, written, {UpRightSide, 1, 1});
+    WriteReflected(Entries(tables, TriangleTable::UpLeftReflected), up, written, {UpLeftSide, -1, 1});
     WriteTriangle(down, blocks, 1);
-    WriteReflected(Entries(tables, TriangleTable::DownLeftReflected), down, written, {-4.0 / 7, -2.0 / 7, -1, -1});
-    WriteReflected(Entries(tables, TriangleTable::DownRightReflected), down, written, {4.0 / 7, 2.0 / 7, 1, -1});
+    WriteReflected(Entries(tables, TriangleTable::DownLeftReflected), down, written, {DownLeftSide, -1, -1});
+    WriteReflected(Entries(tables, TriangleTable::DownRightReflected), down, written, {DownRightSide, 1, -1});
     tables.sizeLimit = sizeLimit;
     tables.entries = entries;
     return 1;

@@ -6,9 +6,13 @@ bool PaletteShareLock::Lock(int* savedPriority, DWORD timeoutMs) {
     if (!m_hMutex) return false;
     *savedPriority = GetThreadPriority();
     if (*savedPriority < m_boostPriority) SetThreadPriority(m_boostPriority);
-    if (m_hMutex->Wait(timeoutMs) == WaitResult::Signaled) return true;
+    if (m_hMutex->Wait(timeoutMs) == WaitResult::Signaled) {
+        m_failureTold = false;
+        return true;
+    }
     if (*savedPriority < m_boostPriority) SetThreadPriority(*savedPriority);
-    OutputDebugString("Mutex lock failed");
+    if (!m_failureTold) OutputDebugString("Mutex lock failed");
+    m_failureTold = true;
     return false;
 }
 

@@ -16,7 +16,8 @@ public:
 
     // Raises the thread while it waits and holds; *savedPriority receives the priority to go
     // back to. On failure the lock is not held, the thread is back and "Mutex lock failed"
-    // goes to the debugger output.
+    // goes to the debugger output, once until a lock succeeds again (the programs try on
+    // every palette tick).
     bool Lock(int* savedPriority, DWORD timeoutMs);
     bool Unlock(int savedPriority);
 
@@ -40,5 +41,6 @@ public:
 
 private:
     int m_boostPriority = THREAD_PRIORITY_TIME_CRITICAL;
+    bool m_failureTold = false;
     std::unique_ptr<NamedMutex> m_hMutex;
 };

@@ -2,7 +2,7 @@
 
 #include "paint/shell/ShellHelp.h"
 
-CAboutDlg::CAboutDlg() : CDialog(kTemplateId) {
+CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
     // The program's own manual, through the help-path value of its constants.
     MapCommand(kLinkId, [] { ShowHelpPage(kAboutHelpPage); });
 }

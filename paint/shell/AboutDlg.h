@@ -10,5 +10,5 @@ public:
     // The link control; the template's empty static text is 1031.
     static constexpr UINT kLinkId = 1018;
 
-    CAboutDlg();
+    explicit CAboutDlg(CWnd* parent = nullptr);
 };

@@ -8,6 +8,7 @@
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/Registry.h"
 
 #include <algorithm>
 #include <optional>
@@ -134,6 +135,7 @@ void CFilePropertiesDlg::OnOK() {
 
     const SIZE screen = ScreenMetrics::Current().ScreenSize();
     const bool fullScreen = *newWidth == screen.cx && *newHeight == screen.cy;
+    const RegistryWriteBatch batch;
     WriteShellSetting(L"bFileNewImageIsFullscreen", fullScreen ? 1 : 0);
     WriteShellSetting(L"FileNewImageWidth", static_cast<DWORD>(*newWidth));
     WriteShellSetting(L"FileNewImageHeight", static_cast<DWORD>(*newHeight));

@@ -77,6 +77,16 @@ bool CFullScreenWnd::PaintPicture(CDC* dc, CPalette* palette) {
     return true;
 }
 
+BOOL CFullScreenWnd::OnQueryNewPalette() {
+    const CCorvane_paintDoc* document = CanvasDocument();
+    if (!document || !document->m_pPalette) return FALSE;
+    CDC dc;
+    CPalette* previous = dc.SelectPalette(document->m_pPalette.get(), FALSE);
+    dc.RealizePalette();
+    dc.SelectPalette(previous, FALSE);
+    return TRUE;
+}
+
 void CFullScreenWnd::OnChar(UINT nChar, UINT repeatCount, UINT flags) {
     if (nChar == VK_ESCAPE) {
         PostMessage(WM_CLOSE);

@@ -34,6 +34,8 @@ protected:
     bool PaintPicture(CDC* dc, CPalette* palette);
     // OnPaint paints every pixel, picture and margins alike.
     BOOL OnEraseBkgnd(CDC* /*dc*/) override { return FALSE; }
+    // Realises the document's palette; FALSE without a document or palette.
+    BOOL OnQueryNewPalette() override;
     void OnChar(UINT nChar, UINT repeatCount, UINT flags) override;
     void OnKillFocus(CWnd* newWnd) override;
     void OnLButtonDown(UINT flags, CPoint point) override;

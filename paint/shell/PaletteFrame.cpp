@@ -21,6 +21,7 @@
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/SliderCtrl.h"
 #include "platform/win/MulDiv.h"
+#include "platform/win/Registry.h"
 
 #include <algorithm>
 #include <optional>
@@ -193,6 +194,8 @@ int CPaletteFrame::RestartPaletteTimer(UINT periodMs) {
 
 BOOL CPaletteFrame::DestroyWindow() {
     if (!GetWidget()) return FALSE;
+    // The placement, and the settings of the tool windows that close with the frame.
+    const RegistryWriteBatch batch;
     WriteShellSetting(L"MaximizedFlag", IsZoomed() ? 1 : 0);
     const RECT normal = GetNormalRect();
     WriteShellSetting(L"left", static_cast<DWORD>(normal.left));

@@ -297,7 +297,7 @@ void ToolCanvas::FillBucket(POINT point, bool gesture) {
     if (result != 0) return;
     MarkArea(changed);
     CanvasWindow().Invalidate(TRUE);
-    CommitChange();
+    TakeUndoStep();
 }
 
 void ToolCanvas::FillTriangle(bool gesture) {
@@ -313,7 +313,7 @@ void ToolCanvas::FillTriangle(bool gesture) {
     }
     MarkArea(changed);
     if (gesture) CanvasWindow().Invalidate(TRUE);
-    CommitChange();
+    TakeUndoStep();
 }
 
 void ToolCanvas::PasteStamp(const CNovaDib& stamp, CPoint point) {
@@ -376,6 +376,12 @@ void ToolCanvas::CommitChange() {
         document->m_changedTiles.Clear();
         return;
     }
+    TakeUndoStep();
+}
+
+void ToolCanvas::TakeUndoStep() {
+    CCorvane_paintDoc* document = CanvasDocument();
+    if (!document) return;
     document->SetModifiedFlag(TRUE);
     if (PaintToolAccess* tools = Tools()) tools->PushUndoSnapshot();
 }

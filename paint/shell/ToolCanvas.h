@@ -89,10 +89,12 @@ private:
     void FillBucket(POINT point, bool gesture);
     // Paints the triangle of the three corners with the Triangle's pattern.
     void FillTriangle(bool gesture);
-    // Marks the document modified and has the frame take an undo snapshot, but only when the
-    // picture differs from the state on screen in the undo ring: an operation that drew nothing
-    // adds no step.
+    // Takes an undo step (TakeUndoStep), but only when the picture differs from the state on
+    // screen in the undo ring: a stamp or stroke that drew nothing adds no step.
     void CommitChange();
+    // Marks the document modified and has the frame take an undo snapshot. A fill that succeeded
+    // takes one even where its pattern left every pixel as it was.
+    void TakeUndoStep();
 
     // Compared with the frame's stamp before every use, never used on its own.
     CNovaDib* m_pStampDib = nullptr;

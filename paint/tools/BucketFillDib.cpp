@@ -67,6 +67,12 @@ FlowSweep FlowOf(int flow, int w, int h) {
     }
 }
 
+const FillPattern* Find(std::span<const FillPattern> patterns, int patternId) {
+    const auto found = std::find_if(patterns.begin(), patterns.end(),
+                                    [patternId](const FillPattern& pattern) { return pattern.id == patternId; });
+    return found != patterns.end() ? &*found : nullptr;
+}
+
 }  // namespace
 
 CBucketFillDib::CBucketFillDib(int paletteEntries) : CNovaDib(paletteEntries) {}
@@ -75,23 +81,23 @@ CBucketFillDib::~CBucketFillDib() = default;
 
 std::span<const FillPattern> CBucketFillDib::Patterns() { return kPatterns; }
 
-const FillPattern* CBucketFillDib::Find(int patternId) const {
-    const std::span<const FillPattern> patterns = PatternList();
-    const auto found = std::find_if(patterns.begin(), patterns.end(),
-                                    [patternId](const FillPattern& pattern) { return pattern.id == patternId; });
-    return found != patterns.end() ? &*found : nullptr;
-}
+ZoomLimits CBucketFillDib::ZoomRange() const { return ZoomRangeIn(Patterns()); }
 
-ZoomLimits CBucketFillDib::ZoomRange() const {
-    const FillPattern* pattern = Find(m_nFillPattern);
+ZoomLimits CBucketFillDib::ZoomRangeIn(std::span<const FillPattern> patterns) const {
+    const FillPattern* pattern = Find(patterns, m_nFillPattern);
     return {1, pattern ? pattern->maxZoom : kUnlistedMaxZoom};
 }
 
 int CBucketFillDib::CreatePattern(int patternId, int width, int height, int colorPhase, int zoom,
                                   const std::filesystem::path& imagePath) {
+    return CreateFromList(Patterns(), patternId, width, height, colorPhase, zoom, imagePath);
+}
+
+int CBucketFillDib::CreateFromList(std::span<const FillPattern> patterns, int patternId, int width, int height,
+                                   int colorPhase, int zoom, const std::filesystem::path& imagePath) {
     SetBuilt(false);
     m_nFillPattern = patternId;
-    const ZoomLimits range = ZoomRange();
+    const ZoomLimits range = ZoomRangeIn(patterns);
     m_nZoomFactor = std::clamp(zoom, range.min, range.max);
     m_nColorPhaseAngle = std::clamp(colorPhase, 1, 255);
     if (const int result = CreateDib(width, height, kDefaultPelsPerMeter, kDefaultPelsPerMeter, nullptr); result != 0) {
@@ -101,7 +107,7 @@ int CBucketFillDib::CreatePattern(int patternId, int width, int height, int colo
     if (PaletteEntries() == 0) return 0;
     // Every pattern starts the random bytes afresh, so that it comes out the same each time.
     ResetRandom();
-    const FillPattern* pattern = Find(patternId);
+    const FillPattern* pattern = Find(patterns, patternId);
     const int result = pattern ? Draw(*pattern, imagePath) : -1;
     SetBuilt(result == 0 || (pattern && pattern->kind == FillPattern::Side));
     return result;

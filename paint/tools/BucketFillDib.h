@@ -40,9 +40,9 @@ public:
     // phase (clamped into 1..255) and the zoom (clamped into the pattern's range). 0 on success,
     // also without a document (the pattern then stays blank); -1 for an id the list does not have,
     // when the image cannot be made or the image file cannot be used. Only a pattern drawn in full
-    // is built (IsBuilt); a side pattern is left blank for its sweep, answers -1 and is built.
-    int CreatePattern(int patternId, int width, int height, int colorPhase, int zoom,
-                      const std::filesystem::path& imagePath);
+    // is built (IsBuilt).
+    virtual int CreatePattern(int patternId, int width, int height, int colorPhase, int zoom,
+                              const std::filesystem::path& imagePath);
 
     // Fills the region of index 0 around the point of target (image coordinates) with this
     // pattern, using work (of the same size) as scratch. 0 on success, with the region's bounds
@@ -53,11 +53,12 @@ public:
     int m_nFillPattern = 0;
 
 protected:
-    // The tool's list of patterns, which the Triangle has its own of.
-    virtual std::span<const FillPattern> PatternList() const { return Patterns(); }
+    // CreatePattern and ZoomRange with the pattern looked up in the given tool's list.
+    int CreateFromList(std::span<const FillPattern> patterns, int patternId, int width, int height, int colorPhase,
+                       int zoom, const std::filesystem::path& imagePath);
+    ZoomLimits ZoomRangeIn(std::span<const FillPattern> patterns) const;
 
 private:
-    const FillPattern* Find(int patternId) const;
     int Draw(const FillPattern& pattern, const std::filesystem::path& imagePath);
     void DrawSolid(BYTE value);
     int DrawGas();

@@ -654,6 +654,7 @@ void CNova::OnDestroy() {
 
 void CNova::SaveSettings() {
     if (!GetWidget()) return;
+    const RegistryWriteBatch batch;
     const CRect normal = GetNormalRect();
     WriteSetting(L"_left", normal.left);
     WriteSetting(L"_top", normal.top);

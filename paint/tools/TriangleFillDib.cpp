@@ -39,6 +39,13 @@ std::span<const FillPattern> CTriangleFillDib::Patterns() { return kPatterns; }
 
 BYTE CTriangleFillDib::TransparentValue() const { return m_nFillPattern == kErase ? kEraseTransparent : 0; }
 
+ZoomLimits CTriangleFillDib::ZoomRange() const { return ZoomRangeIn(Patterns()); }
+
+int CTriangleFillDib::CreatePattern(int patternId, int width, int height, int colorPhase, int zoom,
+                                    const std::filesystem::path& imagePath) {
+    return CreateFromList(Patterns(), patternId, width, height, colorPhase, zoom, imagePath);
+}
+
 int SideSweep(CTriangleFillDib* pattern, int patternId, int colorPhase, int zoom, const POINT* p0, const POINT* p1,
               const POINT* p2) {
     if (!pattern || !CTriangleFillDib::IsSidePattern(patternId)) return 0;

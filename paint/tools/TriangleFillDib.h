@@ -18,9 +18,12 @@ public:
 
     // 128 for the erase pattern, whose preview stands on that index; else 0.
     BYTE TransparentValue() const override;
-
-protected:
-    std::span<const FillPattern> PatternList() const override { return Patterns(); }
+    // {1, the pattern's largest zoom} by the Triangle's list; 12 for an id it does not have.
+    ZoomLimits ZoomRange() const override;
+    // As the Bucket's, from the Triangle's list. A side pattern is left blank for its sweep: it
+    // answers -1, yet is built.
+    int CreatePattern(int patternId, int width, int height, int colorPhase, int zoom,
+                      const std::filesystem::path& imagePath) override;
 };
 
 // For the side patterns: sweeps the ramp of the pattern's side of this triangle into the pattern

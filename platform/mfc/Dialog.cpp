@@ -1,6 +1,7 @@
 #include "platform/mfc/Dialog.h"
 
 #include "platform/mfc/AppHelp.h"
+#include "platform/mfc/ExecModal.h"
 #include "platform/mfc/MenuBar.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/WndBridge.h"
@@ -116,7 +117,7 @@ INT_PTR CDialog::DoModal() {
     m_bModal = true;
     bool visible = false;
     if (!CreateFromTemplate(&visible)) return -1;
-    if (!m_bEnded) static_cast<QDialog*>(GetWidget())->exec();
+    if (!m_bEnded) ExecModal(*static_cast<QDialog*>(GetWidget()));
     DestroyWindow();
     return m_nModalResult;
 }

@@ -1,6 +1,8 @@
 #include "platform/mfc/FileDialog.h"
 
 #include "platform/mfc/AppHelp.h"
+#include "platform/mfc/ExecModal.h"
+#include "platform/mfc/FileDialogSize.h"
 #include "platform/mfc/Wnd.h"
 
 #include <QFileDialog>
@@ -47,12 +49,19 @@ std::optional<FileDialogAnswer> QtFileDialogService::Run(const FileDialogRequest
     QFileDialog dialog(request.owner);
     // F1 asks for the application's help, as in the framework's own dialogs.
     const QShortcut help(QKeySequence(Qt::Key_F1), &dialog, RunAppHelp);
+    // True when the user chose a file.
+    const auto answered = [&dialog] {
+        SizeFileDialog(dialog);
+        const int result = ExecModal(dialog);
+        RememberFileDialogSize(dialog);
+        return result == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    };
     if (request.folder) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (!request.initialFolder.empty()) dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
         if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        if (!answered()) return std::nullopt;
         return FileDialogAnswer{dialog.selectedFiles().first().toStdString(), 1};
     }
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -74,7 +83,7 @@ std::optional<FileDialogAnswer> QtFileDialogService::Run(const FileDialogRequest
     };
     suffixFor(dialog.selectedNameFilter());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (!answered()) return std::nullopt;
     return FileDialogAnswer{dialog.selectedFiles().first().toStdString(),
                             static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }

@@ -63,8 +63,15 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpCollection> collection)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
 
-    connect(engine.contentWidget(), &QHelpContentWidget::linkActivated, m_pBrowser,
-            [this](const QUrl& link) { m_pBrowser->setSource(link); });
+    QHelpContentWidget* contents = engine.contentWidget();
+    connect(contents, &QHelpContentWidget::linkActivated, m_pBrowser, [this](const QUrl& link) {
+        if (m_pBrowser->source() != link) m_pBrowser->setSource(link);
+    });
+    // One click opens a topic, as Enter does; the arrow keys only move through the list.
+    connect(contents, &QHelpContentWidget::clicked, m_pBrowser, [this, &engine](const QModelIndex& item) {
+        const QHelpContentItem* entry = engine.contentModel()->contentItemAt(item);
+        if (entry && m_pBrowser->source() != entry->url()) m_pBrowser->setSource(entry->url());
+    });
     connect(engine.indexWidget(), &QHelpIndexWidget::documentActivated, m_pBrowser,
             [this](const QHelpLink& document, const QString&) { m_pBrowser->setSource(document.url); });
     connect(engine.indexWidget(), &QHelpIndexWidget::documentsActivated, m_pBrowser,

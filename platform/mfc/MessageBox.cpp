@@ -1,5 +1,6 @@
 #include "platform/mfc/MessageBox.h"
 
+#include "platform/mfc/ExecModal.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/Wnd.h"
 
@@ -39,7 +40,7 @@ int QtMessageBoxService::Show(QWidget* owner, const QString& text, const QString
         break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
-    switch (box.exec()) {
+    switch (ExecModal(box)) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
     case QMessageBox::Cancel: return IDCANCEL;

@@ -1,5 +1,7 @@
 #include "platform/mfc/PrintService.h"
 
+#include "platform/mfc/ExecModal.h"
+
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -20,18 +22,18 @@ void PrintService::Replace(PrintService* service) { g_pReplacement = service; }
 
 bool QtPrintService::ChoosePrinter(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return ExecModal(dialog) == QDialog::Accepted;
 }
 
 void QtPrintService::Preview(QPrinter& printer, QWidget* parent, const std::function<void(QPrinter*)>& render) {
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&render](QPrinter* target) { render(target); });
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 bool QtPrintService::SetupPage(QPrinter& printer, QWidget* parent) {
     QPageSetupDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return ExecModal(dialog) == QDialog::Accepted;
 }
 
 QPrinter& AfxGetPrinter() {

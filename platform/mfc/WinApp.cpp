@@ -99,6 +99,7 @@ void CWinApp::LoadStdProfileSettings(UINT maxFiles) {
 
 void CWinApp::SaveStdProfileSettings() const {
     if (!m_pRecentFileList) return;
+    const RegistryWriteBatch batch;
     for (int i = 0; i < m_pRecentFileList->GetSize(); ++i) {
         const QString path = QString::fromStdString(m_pRecentFileList->GetAt(i).string());
         // An entry of a longer old list is emptied; no empty entries are made.

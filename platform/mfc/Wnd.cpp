@@ -23,6 +23,27 @@ CWnd* capture = nullptr;
 
 QRect ToQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
 
+// The outermost owner of a window: windows with the same one are one family.
+const QWidget* FamilyRoot(const QWidget* window) {
+    while (window->parentWidget()) window = window->parentWidget();
+    return window;
+}
+
+bool IsOwnedBy(const QWidget* window, const QWidget* owner) {
+    for (const QWidget* above = window->parentWidget(); above; above = above->parentWidget()) {
+        if (above == owner) return true;
+    }
+    return false;
+}
+
+// As Qt decides it: an application-modal window blocks every other window, a window-modal one
+// its own family except the windows it owns.
+bool IsBlockedByModal(const QWidget* window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == window || IsOwnedBy(window, modal)) return false;
+    return modal->windowModality() == Qt::ApplicationModal || FamilyRoot(modal) == FamilyRoot(window);
+}
+
 }  // namespace
 
 CWnd::~CWnd() {
@@ -250,8 +271,7 @@ void CWnd::SetFocus() {
 BOOL CWnd::IsWindowEnabled() const {
     const QWidget* widget = GetWidget();
     if (!widget || !widget->isEnabled()) return FALSE;
-    const QWidget* modal = QApplication::activeModalWidget();
-    return widget->isWindow() && modal && modal != widget ? FALSE : TRUE;
+    return widget->isWindow() && IsBlockedByModal(widget) ? FALSE : TRUE;
 }
 
 BOOL CWnd::IsIconic() const { return GetWidget() && GetWidget()->isMinimized() ? TRUE : FALSE; }
@@ -412,6 +432,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const auto found = m_messageHandlers.find(message);
     if (found != m_messageHandlers.end()) return found->second(wParam, lParam);
     if (message == WM_CLOSE) OnClose();
+    if (message == WM_QUERYNEWPALETTE) return OnQueryNewPalette();
     return 0;
 }
 

@@ -160,6 +160,9 @@ protected:
     // The other window is not known here: it is always null.
     virtual void OnSetFocus(CWnd* /*oldWnd*/) {}
     virtual void OnKillFocus(CWnd* /*newWnd*/) {}
+    // WM_QUERYNEWPALETTE, as the window is activated (top-level windows only): a window that
+    // draws through a palette of its own realises it. TRUE when it did.
+    virtual BOOL OnQueryNewPalette() { return FALSE; }
     // Last of all, once the window's widget has gone: a window object that deletes itself
     // does it here. Not called for a window whose object is deleted first.
     virtual void PostNcDestroy() {}

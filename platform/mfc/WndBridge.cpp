@@ -141,6 +141,10 @@ bool WndEventRouter::Route(QWidget* widget, QEvent* event) {
     case QEvent::FocusOut:
         wnd.OnKillFocus(nullptr);
         return false;
+    case QEvent::WindowActivate:
+        // Qt tells every widget of the window; the system asks the top-level window alone.
+        if (widget->isWindow()) wnd.OnQueryNewPalette();
+        return false;
     case QEvent::Resize: {
         const QSize client = widget->contentsRect().size();
         wnd.m_bErasePending = true;

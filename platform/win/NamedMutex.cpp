@@ -23,12 +23,14 @@ NamedMutex::~NamedMutex() { close(m_fd); }
 WaitResult NamedMutex::Wait(DWORD timeoutMs) {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+    const DebugOutputHold hold;
     // flock cannot wait with a time-out, so it is tried again after ever longer pauses.
     microseconds pause(20);
     for (;;) {
         if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
             if (IsRuntimeFile(m_name, m_fd)) {
                 m_held = true;
+                m_outputHold.emplace();
                 return WaitResult::Signaled;
             }
             // The file was deleted or replaced: the lock is taken on what the name leads to now.
@@ -51,5 +53,7 @@ WaitResult NamedMutex::Wait(DWORD timeoutMs) {
 bool NamedMutex::Release() {
     if (!m_held) return false;
     m_held = false;
-    return flock(m_fd, LOCK_UN) == 0;
+    const bool released = flock(m_fd, LOCK_UN) == 0;
+    m_outputHold.reset();
+    return released;
 }

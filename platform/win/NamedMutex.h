@@ -4,10 +4,13 @@
 // ends, so a lock is never left abandoned and a waiter never inherits a half-done change
 // as "abandoned" ownership. A lock file deleted or replaced under the running programs
 // would let each lock a file of its own: a lock counts only on the file the name leads to.
+// Nothing goes to the debugger output while the lock may be held (see DebugOutputHold).
 
+#include "platform/win/DebugOutput.h"
 #include "platform/win/WinTypes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 enum class WaitResult {
@@ -35,4 +38,5 @@ private:
     std::string m_name;
     int m_fd;
     bool m_held = false;
+    std::optional<DebugOutputHold> m_outputHold;  // while held
 };

@@ -11,13 +11,31 @@ struct RegistryKey {
     bool machine = false;
     QString path;  // backslash-separated, from the root
     bool writable = false;
-    std::unique_ptr<RegistryStore> store;  // null for the two roots
+    std::shared_ptr<RegistryStore> store;  // null for the two roots
 };
 
 namespace {
 
 RegistryKey g_currentUser{false, {}, false, nullptr};
 RegistryKey g_localMachine{true, {}, false, nullptr};
+
+// The user's store that the open batches share, with its writes held.
+struct UserBatch {
+    int depth = 0;
+    std::shared_ptr<RegistryStore> store;
+};
+UserBatch g_userBatch;
+
+std::shared_ptr<RegistryStore> OpenStore(const std::filesystem::path& file, bool machine) {
+    if (machine) return std::make_shared<RegistryStore>(file, RegistryStore::Access::ReadOnly);
+    if (g_userBatch.depth == 0) return std::make_shared<RegistryStore>(file, RegistryStore::Access::ReadWrite);
+    if (!g_userBatch.store || g_userBatch.store->File() != std::filesystem::absolute(file)) {
+        if (g_userBatch.store) g_userBatch.store->Sync();
+        g_userBatch.store = std::make_shared<RegistryStore>(file, RegistryStore::Access::ReadWrite);
+        g_userBatch.store->HoldWrites();
+    }
+    return g_userBatch.store;
+}
 
 QString FromWide(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
 
@@ -38,10 +56,8 @@ LONG OpenKey(HKEY root, const wchar_t* subKey, REGSAM access, bool create, HKEY*
     const std::filesystem::path file = root->machine ? RegistryStore::MachineStoreFile()
                                                      : RegistryStore::UserStoreFile();
     if (file.empty()) return ERROR_FILE_NOT_FOUND;
-    auto key = std::make_unique<RegistryKey>(RegistryKey{
-        root->machine, JoinPath(root->path, FromWide(subKey)), writable,
-        std::make_unique<RegistryStore>(file, root->machine ? RegistryStore::Access::ReadOnly
-                                                            : RegistryStore::Access::ReadWrite)});
+    auto key = std::make_unique<RegistryKey>(
+        RegistryKey{root->machine, JoinPath(root->path, FromWide(subKey)), writable, OpenStore(file, root->machine)});
     const LONG exists = key->store->CheckKey(key->path);
     if (exists != ERROR_SUCCESS && !(create && exists == ERROR_FILE_NOT_FOUND)) return exists;
     if (disposition) *disposition = exists == ERROR_SUCCESS ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
@@ -133,4 +149,12 @@ LONG RegCloseKey(HKEY key) {
     if (!key) return ERROR_INVALID_HANDLE;
     if (!IsRoot(key)) delete key;
     return ERROR_SUCCESS;
+}
+
+RegistryWriteBatch::RegistryWriteBatch() { ++g_userBatch.depth; }
+
+RegistryWriteBatch::~RegistryWriteBatch() {
+    if (--g_userBatch.depth > 0 || !g_userBatch.store) return;
+    g_userBatch.store->Sync();
+    g_userBatch.store.reset();
 }

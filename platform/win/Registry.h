@@ -49,3 +49,15 @@ LONG RegQueryValueExW(HKEY key, const wchar_t* valueName, DWORD* reserved, DWORD
 LONG RegSetValueExW(HKEY key, const wchar_t* valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD cbData);
 
 LONG RegCloseKey(HKEY key);
+
+// Values set in the user's store while a batch is alive stay in memory, and reach the file in
+// one write when the outermost batch ends: a window's placement, a dialog's values. Outside a
+// batch each value reaches the file at once, as a value that another running program reads
+// must. Batches nest; the user's store is read through the batch's copy meanwhile.
+class RegistryWriteBatch {
+public:
+    RegistryWriteBatch();
+    ~RegistryWriteBatch();
+    RegistryWriteBatch(const RegistryWriteBatch&) = delete;
+    RegistryWriteBatch& operator=(const RegistryWriteBatch&) = delete;
+};

@@ -160,6 +160,10 @@ LONG RegistryStore::Set(const QString& keyPath, const QString& valueName, const 
     const std::optional<QString> key = SettingsKey(keyPath, valueName);
     if (!key) return ERROR_INVALID_PARAMETER;
     m_settings->setValue(*key, Encode(value));
+    return m_writesHeld ? ERROR_SUCCESS : Sync();
+}
+
+LONG RegistryStore::Sync() {
     // Writes under a lock file and merges with what other programs wrote meanwhile.
     m_settings->sync();
     switch (m_settings->status()) {

@@ -49,7 +49,14 @@ public:
     LONG CheckKey(const QString& keyPath) const;
     // A store-relative path comes back resolved, as a string.
     LONG Query(const QString& keyPath, const QString& valueName, RegistryValue& value) const;
+    // Reaches the file at once, unless writes are held.
     LONG Set(const QString& keyPath, const QString& valueName, const RegistryValue& value);
+
+    // From now on values stay in memory until Sync.
+    void HoldWrites() { m_writesHeld = true; }
+    // Writes what was set to the file, merged with what other programs wrote meanwhile.
+    LONG Sync();
+    const std::filesystem::path& File() const { return m_file; }
 
 private:
     void KeepDamagedFile();
@@ -58,4 +65,5 @@ private:
     Access m_access;
     std::unique_ptr<QSettings> m_settings;
     bool m_unsafeToWrite = false;  // damaged, and no copy of it could be kept
+    bool m_writesHeld = false;
 };

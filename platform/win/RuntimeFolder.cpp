@@ -9,12 +9,41 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace {
 
+// The refusal last told for each path: the programs try again on every palette tick, so a
+// cause is told once, and again only after the path was accepted meanwhile.
+class ToldRefusals {
+public:
+    bool IsNew(const std::filesystem::path& path, const std::string& reason) {
+        const std::lock_guard guard(m_mutex);
+        auto [told, added] = m_reasons.try_emplace(path.string(), reason);
+        if (added) return true;
+        if (told->second == reason) return false;
+        told->second = reason;
+        return true;
+    }
+    void Forget(const std::filesystem::path& path) {
+        const std::lock_guard guard(m_mutex);
+        m_reasons.erase(path.string());
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, std::string> m_reasons;
+};
+
+ToldRefusals& Told() {
+    static ToldRefusals told;
+    return told;
+}
+
 int Refuse(const std::filesystem::path& path, const std::string& reason, std::string* reasonOut) {
     const std::string text = path.string() + ": " + reason;
-    OutputDebugString("Runtime folder: refused " + text);
+    if (Told().IsNew(path, reason)) OutputDebugString("Runtime folder: refused " + text);
     if (reasonOut) *reasonOut = text;
     return -1;
 }
@@ -38,7 +67,10 @@ int OpenRuntimeFolder(std::string* reasonOut) {
     } else if ((info.st_mode & 077) != 0) {
         problem = "open to other users";
     }
-    if (!problem) return fd;
+    if (!problem) {
+        Told().Forget(folder);
+        return fd;
+    }
     close(fd);
     return Refuse(folder, problem, reasonOut);
 }
@@ -64,7 +96,10 @@ int OpenRuntimeFile(const std::string& name, int flags, std::string* reason) {
     const std::filesystem::path path = GetRuntimeFolderPath() / name;
     if (fd < 0) return Refuse(path, std::strerror(errno), reason);
     struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()) return fd;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
+        Told().Forget(path);
+        return fd;
+    }
     close(fd);
     return Refuse(path, "not a regular file of this user", reason);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/TempEnvironment.h"
 
 #include <QFile>
+#include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
 #include <QSignalSpy>
@@ -66,6 +67,34 @@ private slots:
 
     // The search index is the engine's own, kept beside the user's copy of the collection:
     // the installed tree is never written.
+    // One click on a contents entry opens its topic; the arrow keys only move, Enter opens.
+    void oneClickOrEnterOpensAContentsEntry() {
+        QtHelpViewer viewer;
+        QVERIFY(viewer.ShowTopic(kPaintManual, QStringLiteral("index.html")));
+        HelpWindow* window = viewer.Window(kPaintManual);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* contents = window->findChild<QHelpContentWidget*>();
+        QVERIFY(contents);
+        const auto* model = qobject_cast<QHelpContentModel*>(contents->model());
+        QTRY_VERIFY(model->rowCount() > 0);
+        const auto pageAt = [model](const QModelIndex& entry) {
+            const QHelpContentItem* item = model->contentItemAt(entry);
+            return item ? item->url().fileName() : QString();
+        };
+        const QModelIndex first = contents->indexBelow(model->index(0, 0));
+        const QModelIndex second = contents->indexBelow(first);
+        QVERIFY(second.isValid() && pageAt(first) != pageAt(second) && pageAt(first) != QStringLiteral("index.html"));
+
+        QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, contents->visualRect(first).center());
+        QCOMPARE(Shown(window), pageAt(first));
+        QCOMPARE(contents->currentIndex(), first);
+        QTest::keyClick(contents, Qt::Key_Down);
+        QCOMPARE(contents->currentIndex(), second);
+        QCOMPARE(Shown(window), pageAt(first));
+        QTest::keyClick(contents, Qt::Key_Return);
+        QCOMPARE(Shown(window), pageAt(second));
+    }
+
     void searchFindsTopicsThroughTheUsersCopyOfTheCollection() {
         const fs::path installed = m_env->Root() / "installed";
         fs::create_directories(installed);

@@ -1,5 +1,6 @@
 // BMP pictures through open file descriptors, and the holder's palette picture.
 #include "holder/HolderBmp.h"
+#include "holder/HolderDib24Bit.h"
 #include "holder/HolderDib8Bit.h"
 
 #include "lib/image/Dib24Bit.h"
@@ -60,32 +61,35 @@ protected:
 
 TEST_F(HolderBmpTest, BothDepthsRoundTripBehindOtherBytesAndLeaveTheDescriptorBehindThem) {
     const LOGPALETTE palette = FourColours();
-    CDib8Bit indexed;
+    CHolderDib8Bit indexed;
     ASSERT_EQ(indexed.CreateDib(5, 3, 3000, 3000, &palette), 0);
     FillMarked(indexed);
-    CDib24Bit colour;
+    CHolderDib24Bit colour;
     ASSERT_EQ(colour.CreateDib(3, 4, 0, 0, nullptr), 0);
     FillMarked(colour);
 
     Put("lead");
-    ASSERT_EQ(WriteBmp(indexed, m_fd), 0);
+    ASSERT_EQ(indexed.WriteBmp(m_fd), 0);
     const off_t between = Position();
-    ASSERT_EQ(WriteBmp(colour, m_fd), 0);
+    ASSERT_EQ(colour.WriteBmp(m_fd), 0);
     const off_t end = Position();
     EXPECT_EQ(end - between, 54 + 4 * 12);
     Put("tail");
 
     ASSERT_EQ(::lseek(m_fd, 4, SEEK_SET), 4);
+    // The factory makes the holder's own pictures.
     auto first = CreateDibFromBmp(m_fd);
-    ASSERT_NE(first, nullptr);
+    auto* firstIndexed = dynamic_cast<CHolderDib8Bit*>(first.get());
+    ASSERT_NE(firstIndexed, nullptr);
     EXPECT_EQ(Position(), 4);
-    ASSERT_EQ(ReadBmp(*first, m_fd), 0);
+    ASSERT_EQ(firstIndexed->ReadBmp(m_fd), 0);
     EXPECT_EQ(Position(), between);
     EXPECT_EQ(ImagesEqual(first.get(), &indexed), 1);
 
     auto second = CreateDibFromBmp(m_fd);
-    ASSERT_NE(second, nullptr);
-    ASSERT_EQ(ReadBmp(*second, m_fd), 0);
+    auto* secondColour = dynamic_cast<CHolderDib24Bit*>(second.get());
+    ASSERT_NE(secondColour, nullptr);
+    ASSERT_EQ(secondColour->ReadBmp(m_fd), 0);
     EXPECT_EQ(Position(), end);
     EXPECT_EQ(ImagesEqual(second.get(), &colour), 1);
 }

@@ -1,4 +1,5 @@
 // The holder's picture operations on small pictures whose pixels tell where they came from.
+#include "holder/HolderDib24Bit.h"
 #include "holder/HolderDib8Bit.h"
 #include "holder/HolderImageOps.h"
 
@@ -90,9 +91,9 @@ TEST(ImportHBitmap, RefusesWhatItCannotTake) {
 }
 
 TEST(MapRedToIndex, IntoANewImageOrAGivenOne) {
-    CDib24Bit source;
+    CHolderDib24Bit source;
     MakeMarkedColourPicture(source, 5, 3);
-    const auto made = MapRedToIndex(source, nullptr);
+    const auto made = source.MapRedToIndex(nullptr);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetSize(), (CSize{5, 3}));
     EXPECT_EQ(made->GetXPelsPerMeter(), 3000);
@@ -106,13 +107,13 @@ TEST(MapRedToIndex, IntoANewImageOrAGivenOne) {
     for (int i = 0; i < 256; ++i) table[i] = static_cast<BYTE>(255 - i);
     CDib8Bit target;
     ASSERT_EQ(target.CreateDib(5, 3, 0, 0, nullptr), 0);
-    ASSERT_TRUE(MapRedToIndex(source, &table, target));
+    ASSERT_TRUE(source.MapRedToIndex(&table, target));
     EXPECT_EQ(*target.GetPixelAddress(4, 2), 255 - 24);
 
     CDib8Bit wrongSize;
     ASSERT_EQ(wrongSize.CreateDib(5, 4, 0, 0, nullptr), 0);
-    EXPECT_FALSE(MapRedToIndex(source, nullptr, wrongSize));
-    EXPECT_EQ(MapRedToIndex(CDib24Bit(), nullptr), nullptr);
+    EXPECT_FALSE(source.MapRedToIndex(nullptr, wrongSize));
+    EXPECT_EQ(CHolderDib24Bit().MapRedToIndex(nullptr), nullptr);
 }
 
 TEST(MapRgbToGrayIndex, MeanOfTheBytesCappedAtTheMaximum) {

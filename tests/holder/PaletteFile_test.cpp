@@ -1,4 +1,6 @@
 // Palettes out of real picture files that the test writes.
+#include "holder/HolderDib24Bit.h"
+#include "holder/HolderDib8Bit.h"
 #include "holder/HolderImageFiles.h"
 #include "holder/PaletteFile.h"
 
@@ -116,38 +118,52 @@ TEST_F(PaletteFileTest, PalettesOfPictureFiles) {
     }
 }
 
-TEST_F(PaletteFileTest, EachReaderTellsWhatItRefuses) {
-    GdiplusOnDemand session;
-    const auto decode = [](const std::filesystem::path& path) {
-        auto picture = DecodeImageFile(path, DecodeAs::Stored);
-        EXPECT_TRUE(picture) << path;
-        return picture.value_or(DecodedImage());
-    };
-    const DecodedImage colour = decode(ColourPicture("colour.png", 10, 2, QImage::Format_RGB888));
-    const DecodedImage indexed = decode(Gif("indexed.gif", 4));
-    const DecodedImage fourBit = decode(FourBitBmp());
-    CDib8Bit image8;
-    EXPECT_EQ(LoadIndexedImage(&image8, colour), kNotIndexed8);
-    CDib8Bit fourBit8;
-    EXPECT_EQ(LoadIndexedImage(&fourBit8, fourBit), kNotIndexed8);
-    CDib24Bit fourBit24;
-    EXPECT_EQ(LoadColorImage(&fourBit24, fourBit), -1);
-    CDib24Bit indexed24;
-    EXPECT_EQ(LoadColorImage(&indexed24, indexed), -1);
+// The holder's pictures load by the holder's own rules, not the library's.
+TEST_F(PaletteFileTest, EachHolderPictureTellsWhatItRefuses) {
+    const std::filesystem::path colour = ColourPicture("colour.png", 10, 2, QImage::Format_RGB888);
+    const std::filesystem::path indexed = Gif("indexed.gif", 4);
+    const std::filesystem::path fourBit = FourBitBmp();
+    CHolderDib8Bit image8;
+    EXPECT_EQ(image8.LoadImageFile(colour), kNotIndexed8);
+    CHolderDib8Bit fourBit8;
+    EXPECT_EQ(fourBit8.LoadImageFile(fourBit), kNotIndexed8);
+    CHolderDib8Bit missing8;
+    EXPECT_EQ(missing8.LoadImageFile(Path("missing.gif")), -1);
+    CHolderDib24Bit fourBit24;
+    EXPECT_EQ(fourBit24.LoadImageFile(fourBit), -1);
+    CHolderDib24Bit indexed24;
+    EXPECT_EQ(indexed24.LoadImageFile(indexed), -1);
 
     // A picture is read upright, at the default resolution, into an empty image only.
-    CDib24Bit loaded;
-    ASSERT_EQ(LoadColorImage(&loaded, colour), 0);
+    CHolderDib24Bit loaded;
+    ASSERT_EQ(loaded.LoadImageFile(colour), 0);
     EXPECT_EQ(loaded.GetXPelsPerMeter(), 5906);
     const BYTE* bottom = loaded.GetPixelAddress(3, 0);
     EXPECT_EQ(bottom[2], Marked(3).peRed);
     EXPECT_EQ(bottom[0], Marked(3).peBlue);
     EXPECT_EQ(*loaded.GetPixelAddress(3, 1), 255);
-    EXPECT_EQ(LoadColorImage(&loaded, colour), -1);
-    CDib8Bit gif;
-    ASSERT_EQ(LoadIndexedImage(&gif, indexed), 0);
+    EXPECT_EQ(loaded.LoadImageFile(colour), -1);
+    CHolderDib8Bit gif;
+    ASSERT_EQ(gif.LoadImageFile(indexed), 0);
     EXPECT_EQ(*gif.GetPixelAddress(0, 0), 1);
-    EXPECT_EQ(LoadIndexedImage(&gif, indexed), -1);
+    EXPECT_EQ(gif.LoadImageFile(indexed), -1);
+}
+
+// A palette picture that carries a resolution of its own loads at the holder's.
+TEST_F(PaletteFileTest, AHolderPalettePictureKeepsItsOwnResolution) {
+    const LOGPALETTE palette{kPaletteVersion, 2, {Marked(1), Marked(2)}};
+    CDib8Bit written;
+    ASSERT_EQ(written.CreateDib(4, 2, 2835, 2835, &palette), 0);
+    const std::filesystem::path file = Path("resolution.bmp");
+    ASSERT_EQ(written.SaveImageFile(file, 0), 0);
+    CDib8Bit library;
+    ASSERT_EQ(library.LoadImageFile(file), 0);
+    ASSERT_EQ(library.GetXPelsPerMeter(), 2835);
+
+    CHolderDib8Bit holder;
+    ASSERT_EQ(holder.LoadImageFile(file), 0);
+    EXPECT_EQ(holder.GetXPelsPerMeter(), 5906);
+    EXPECT_EQ(holder.GetYPelsPerMeter(), 5906);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "holder/SwatchPickerDlg.h"
 
 #include "lib/system/RegistryHelpers.h"
+#include "paint/shell/AboutDlg.h"
 #include "platform/mfc/CommandIds.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/InstalledHelpViewer.h"
@@ -10,7 +11,10 @@
 #include "tests/support/SendMouse.h"
 #include "tests/support/TempEnvironment.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -103,8 +107,9 @@ private slots:
         m_env.reset();
     }
 
-    // Help Topics and the application's Help, through the installed machine store.
-    void helpOpensTheProgramsTopicInTheInstalledManual() {
+    // Help Topics, the application's Help and the About box's link, through the installed
+    // machine store.
+    void helpAndAboutOpenTheirTopicsInTheInstalledManual() {
         m_env->Set("QUILLON_MACHINE_STORE", QUILLON_STAGE_SHARE "/registry.ini");
         const QString manual = QStringLiteral(QUILLON_STAGE_SHARE "/help/swatchPicker.qhc");
         InstalledHelpViewer viewer;
@@ -118,6 +123,41 @@ private slots:
             viewer.Window(manual)->hide();
             m_app->OnCmdMsg(ID_HELP, nullptr);
             QCOMPARE(viewer.Shown(manual), QStringLiteral("window.html"));
+            viewer.Window(manual)->hide();
+
+            // The About box shows the program's icon and an empty line, and its link opens the
+            // About topic; the dialog holds the box while it is open.
+            bool held = false, icon = false, emptyLine = false, linked = false;
+            QString title;
+            // Looked at while the box is open; checked once it has gone.
+            QTimer::singleShot(0, [&] {
+                CAboutDlg* about = dialog.GetAboutDialog();
+                held = about != nullptr;
+                QWidget* box = QApplication::activeModalWidget();
+                if (!box) return;
+                title = box->windowTitle();
+                for (const QLabel* label : box->findChildren<QLabel*>()) {
+                    icon = icon || !label->pixmap().isNull();
+                    emptyLine = emptyLine || (label->pixmap().isNull() && label->text().isEmpty());
+                }
+                CWnd* link = about ? about->GetDlgItem(CAboutDlg::kLinkId) : nullptr;
+                if (auto* button = link ? qobject_cast<QAbstractButton*>(link->GetWidget()) : nullptr) {
+                    button->click();
+                    linked = true;
+                }
+                box->close();
+            });
+            QAction* aboutItem = FindAction(widget, QStringLiteral("A&bout"));
+            QVERIFY(aboutItem);
+            aboutItem->trigger();
+            QVERIFY(held);
+            QVERIFY(!dialog.GetAboutDialog());
+            QCOMPARE(title, QStringLiteral("About swatchPicker"));
+            QVERIFY(icon);
+            QVERIFY(emptyLine);
+            QVERIFY(linked);
+            QCOMPARE(viewer.Shown(manual), QStringLiteral("about.html"));
+            viewer.Window(manual)->hide();
         });
     }
 

@@ -8,13 +8,19 @@
 #include "tests/support/FixedScreen.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/SendMouse.h"
+#include "tests/support/TempEnvironment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -23,7 +29,7 @@ constexpr UINT kProbeTemplate = 510;
 // Writes down what the framework calls; its scroll handlers move the bars as asked.
 class ProbeDialog : public CDialog {
 public:
-    explicit ProbeDialog(UINT templateId = kProbeTemplate) : CDialog(templateId) {}
+    explicit ProbeDialog(UINT templateId = kProbeTemplate, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
 
     QStringList log;
     bool endInInit = false;
@@ -53,6 +59,46 @@ private:
 };
 
 QScrollBar* BarOf(CDialog& dialog, int id) { return qobject_cast<QScrollBar*>(dialog.GetDlgItem(id)->GetWidget()); }
+
+// A top-level window of the framework with one button, counting the clicks that reach it.
+struct ClickableWindow {
+    explicit ClickableWindow(int left) {
+        window.Create({}, QStringLiteral("Window"), WS_CAPTION | WS_VISIBLE, RECT{left, 0, left + 200, 100},
+                      nullptr, 0);
+        button = new QPushButton(QStringLiteral("Click"), window.GetWidget());
+        button->setGeometry(10, 10, 80, 30);
+        button->show();
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    }
+    // A click as the window system delivers it, which Qt drops for a window a modal one blocks.
+    int Click() {
+        QWidget* top = window.GetWidget();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+        return clicks;
+    }
+    CWnd window;
+    QPushButton* button = nullptr;
+    int clicks = 0;
+};
+
+// Whether every column of the file dialog's list is in view, with the size, type and date of
+// each of its files whole.
+bool ShowsEveryColumn(QFileDialog* dialog) {
+    const auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list) return false;
+    const QHeaderView* header = list->header();
+    const QAbstractItemModel* model = list->model();
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section)) continue;
+        const int right = header->sectionViewportPosition(section) + header->sectionSize(section);
+        if (right > list->viewport()->width()) return false;
+        for (int row = 0; section > 0 && row < model->rowCount(list->rootIndex()); ++row) {
+            const QString text = model->index(row, section, list->rootIndex()).data().toString();
+            if (list->fontMetrics().horizontalAdvance(text) >= header->sectionSize(section)) return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -260,6 +306,77 @@ private slots:
         }
         SetAppHelpHandler(nullptr);
         QCOMPARE(requests, 2);
+    }
+
+    // A modal dialog blocks its owner's windows, and those of the dialogs below it when nested,
+    // but not a window of its own such as the help window.
+    void aModalDialogBlocksItsOwnersWindowsOnly() {
+        ClickableWindow owner(0);
+        ClickableWindow other(300);
+        QVERIFY(QTest::qWaitForWindowExposed(owner.window.GetWidget()));
+        QVERIFY(QTest::qWaitForWindowExposed(other.window.GetWidget()));
+        ProbeDialog dialog(kProbeTemplate, &owner.window);
+        RunModal(dialog, [&](QDialog*) {
+            QCOMPARE(owner.Click(), 0);
+            QCOMPARE(owner.window.IsWindowEnabled(), FALSE);
+            QCOMPARE(other.Click(), 1);
+            QCOMPARE(other.window.IsWindowEnabled(), TRUE);
+            QCOMPARE(dialog.IsWindowEnabled(), TRUE);
+
+            ProbeDialog over(kProbeTemplate, &dialog);
+            RunModal(over, [&](QDialog*) {
+                QCOMPARE(dialog.IsWindowEnabled(), FALSE);
+                QCOMPARE(owner.window.IsWindowEnabled(), FALSE);
+                QCOMPARE(other.Click(), 2);
+                QWidget* ok = dialog.GetDlgItem(IDOK)->GetWidget();
+                QTest::mouseClick(dialog.GetWidget()->windowHandle(), Qt::LeftButton, {},
+                                  ok->mapTo(dialog.GetWidget(), ok->rect().center()));
+                QVERIFY(!dialog.log.contains(QStringLiteral("ok")));
+            });
+            QCOMPARE(dialog.IsWindowEnabled(), TRUE);
+            QCOMPARE(owner.Click(), 0);
+        });
+        QCOMPARE(dialog.log, QStringList({QStringLiteral("init"), QStringLiteral("cancel")}));
+        QCOMPARE(owner.Click(), 1);
+        QCOMPARE(owner.window.IsWindowEnabled(), TRUE);
+    }
+
+    // The file dialogs open wide enough for every column of the list, and then at the size the
+    // user last gave them.
+    void fileDialogsShowEveryColumnAndKeepTheUsersSize() {
+        TempEnvironment env;
+        const std::filesystem::path folder = env.Root() / "pictures";
+        std::filesystem::create_directories(folder / "older pictures");
+        for (const char* name : {"a.gif", "a picture with a long name.bmp", "notes.txt"}) {
+            QFile file(QString::fromStdString((folder / name).string()));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(1500, 'x')) == 1500);
+        }
+        QSize first;
+        bool everyColumn = false;
+        QTimer::singleShot(0, [&first, &everyColumn] {
+            auto* widget = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            const auto* list = widget->findChild<QTreeView*>(QStringLiteral("treeView"));
+            everyColumn = QTest::qWaitFor([&] {
+                return list->model()->rowCount(list->rootIndex()) == 4 && ShowsEveryColumn(widget);
+            });
+            first = widget->size();
+            widget->resize(first + QSize(90, 70));
+            widget->reject();
+        });
+        CFileDialog open(TRUE, {}, {}, OFN_EXPLORER, QStringLiteral("All files (*.*)|*.*||"));
+        open.m_ofn.initialDir = folder;
+        QCOMPARE(open.DoModal(), IDCANCEL);
+        QVERIFY(everyColumn);
+
+        QSize again;
+        QTimer::singleShot(0, [&again] {
+            auto* widget = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            again = widget->size();
+            widget->reject();
+        });
+        CFileDialog save(FALSE, QStringLiteral("gif"), {}, OFN_EXPLORER, QStringLiteral("GIF files (*.gif)|*.gif||"));
+        QCOMPARE(save.DoModal(), IDCANCEL);
+        QCOMPARE(again, first + QSize(90, 70));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/win/NamedMutex.h"
 
+#include "platform/win/DebugOutput.h"
+
 #include "tests/support/TempEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,19 @@ TEST(NamedMutex, OneHolderAtATimeAndWaitsEndAtTheirTimeOut) {
     // Closing a holder lets go of the mutex, as the end of its process does.
     second.reset();
     EXPECT_EQ(first->Wait(0), WaitResult::Signaled);
+}
+
+TEST(NamedMutex, NothingGoesToStandardErrorWhileTheLockIsHeld) {
+    TempEnvironment environment;
+    auto mutex = NamedMutex::Create("test_mutex");
+    ASSERT_TRUE(mutex);
+    ASSERT_EQ(mutex->Wait(0), WaitResult::Signaled);
+    ::testing::internal::CaptureStderr();
+    OutputDebugString("told while held");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(mutex->Release());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "told while held\n");
 }
 
 TEST(NamedMutex, NoMutexWhereTheRuntimeFolderIsRefused) {

@@ -252,6 +252,29 @@ TEST(Registry, DamagedStoreIsKeptAndStrayValuesAreReported) {
     EXPECT_EQ(Read(HKEY_CURRENT_USER, L"Software\\Quillon", L"letters").code, ERROR_INVALID_DATA);
 }
 
+TEST(Registry, ABatchWritesItsValuesToTheFileWhenItEndsAndOthersGoAtOnce) {
+    TempEnvironment environment;
+    const auto FileHolds = [](const std::string& text) {
+        const Bytes bytes = ReadFixtureFile(RegistryStore::UserStoreFile());
+        return std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
+    };
+    const DWORD one = 1;
+    ASSERT_EQ(Write(HKEY_CURRENT_USER, kKey, L"alone", REG_DWORD, &one, sizeof one), ERROR_SUCCESS);
+    EXPECT_TRUE(FileHolds("alone=dword:00000001"));
+    {
+        const RegistryWriteBatch batch;
+        ASSERT_EQ(Write(HKEY_CURRENT_USER, kKey, L"outer", REG_DWORD, &one, sizeof one), ERROR_SUCCESS);
+        {
+            const RegistryWriteBatch inner;
+            ASSERT_EQ(Write(HKEY_CURRENT_USER, kKey, L"inner", REG_DWORD, &one, sizeof one), ERROR_SUCCESS);
+        }
+        EXPECT_FALSE(FileHolds("outer=") || FileHolds("inner="));
+        // Read back meanwhile through the batch.
+        EXPECT_EQ(Read(HKEY_CURRENT_USER, kKey, L"inner").data, Bytes({1, 0, 0, 0}));
+    }
+    EXPECT_TRUE(FileHolds("outer=dword:00000001") && FileHolds("inner=dword:00000001"));
+}
+
 TEST(Registry, TwoProcessesWritingOneKeyLoseNothing) {
     TempEnvironment environment;
     constexpr int kCount = 40;

@@ -70,6 +70,28 @@ TEST(RuntimeFolder, RefusesWhatOthersCouldHaveMadeOrReach) {
     EXPECT_TRUE(Opens("target"));
 }
 
+TEST(RuntimeFolder, EachRefusalIsToldOnceUntilTheFolderIsAcceptedAgain) {
+    TempEnvironment environment;
+    const fs::path folder = environment.RuntimeDir() / "Quillon";
+    const auto Told = [](int attempts) {
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < attempts; ++i) Opens("lock");
+        return ::testing::internal::GetCapturedStderr();
+    };
+    ASSERT_TRUE(Opens("lock"));
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec);
+    const std::string once = "Runtime folder: refused " + folder.string() + ": open to other users\n";
+    EXPECT_EQ(Told(3), once);
+    // Another cause is told at once; the same one again only after the folder was accepted.
+    fs::remove_all(folder);
+    WriteFixtureFile(folder, "x");
+    EXPECT_EQ(Told(3), "Runtime folder: refused " + folder.string() + ": Not a directory\n");
+    fs::remove(folder);
+    EXPECT_EQ(Told(1), "");
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec);
+    EXPECT_EQ(Told(3), once);
+}
+
 TEST(RuntimeFolder, RefusesAFolderOfAnotherUser) {
     TempEnvironment environment;
     const fs::path foreign = environment.Root() / "foreign";

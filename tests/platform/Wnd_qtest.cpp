@@ -45,6 +45,10 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override { Mouse("down", flags, point); }
     void OnMouseMove(UINT flags, CPoint point) override { Mouse("move", flags, point); }
     void OnLButtonUp(UINT flags, CPoint point) override { Mouse("up", flags, point); }
+    BOOL OnQueryNewPalette() override {
+        log << QStringLiteral("query new palette %1").arg(GetDlgCtrlID());
+        return TRUE;
+    }
 
 private:
     void Mouse(const char* what, UINT flags, CPoint point) {
@@ -94,6 +98,21 @@ private slots:
         QTRY_COMPARE(wnd.onThread, QThread::currentThread());
         QCOMPARE(wnd.log.last(), QStringLiteral("message 1 2"));
         QCOMPARE(PostMessageW(nullptr, WM_PROBE, 0, 0), FALSE);
+    }
+
+    // The system asks the window being activated, not its children, to realise its palette.
+    void activationAsksTheTopLevelWindowToRealiseItsPalette() {
+        Probe top;
+        QVERIFY(top.Create({}, QStringLiteral("top"), WS_VISIBLE, {0, 0, 200, 100}, nullptr, 0));
+        Probe child;
+        QVERIFY(child.Create({}, {}, WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, &top, 7));
+        top.log.clear();
+        child.log.clear();
+        top.GetWidget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top.GetWidget()));
+        QTRY_COMPARE(top.log.count(QStringLiteral("query new palette 0")), 1);
+        QVERIFY(!child.log.contains(QStringLiteral("query new palette 7")));
+        QCOMPARE(top.SendMessage(WM_QUERYNEWPALETTE), LRESULT{TRUE});
     }
 
     void erasesOnlyWhenAsked() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -137,6 +138,21 @@ TEST(ColorReduction, CompactPaletteDropsUnusedEntriesWhateverKeepBlack) {
     }
     GlobalBlock table;
     EXPECT_FALSE(CompactPalette(&palette, GlobalBlock{}, false, &table));
+    EXPECT_FALSE(table);
+}
+
+// Every entry used and none black: the palette is full, and a black entry 0 has no room.
+TEST(ColorReduction, CompactPaletteRefusesABlackEntryBeyondAFullPalette) {
+    const LOGPALETTE palette = DistinctColors();
+    GlobalBlock counts = GlobalBlock::Allocate(kIndexHistogramBytes);
+    std::fill_n(reinterpret_cast<DWORD*>(counts.Lock()), 256, DWORD{1});
+    GlobalBlock table;
+    const GlobalBlock full = CompactPalette(&palette, counts, false, &table);
+    ASSERT_TRUE(full && table);
+    EXPECT_EQ(reinterpret_cast<const LOGPALETTE*>(full.Lock())->palNumEntries, 256);
+    EXPECT_EQ(table.Lock()[255], 255);
+
+    EXPECT_FALSE(CompactPalette(&palette, counts, true, &table));
     EXPECT_FALSE(table);
 }
 

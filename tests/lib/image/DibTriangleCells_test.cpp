@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -103,6 +104,79 @@ TEST(TriangleTables, AreBuiltOnlyWhenAskedAndCopiesWaitForThem) {
     GlobalBlock::FailAllocationAfterForTesting(-1);
     EXPECT_EQ(TriangleOffsets(TriangleTable::DownRightReflected), nullptr);
     EXPECT_EQ(TriangleTablesSizeLimit(), 0);
+}
+
+// A reflected entry evaluated as the side's formula reads, rounding by floor(v + 0.5):
+// m is the side's x at row dy, o the pixel's distance inside it scaled by sqrt(65) / 8.
+Pixel ReflectedEntry(TriangleTable table, int dx, int dy) {
+    const double k7 = 7 / std::sqrt(65.0);
+    const double k4 = 4 / std::sqrt(65.0);
+    const double q = std::sqrt(65.0) / 8;
+    const auto round = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+    switch (table) {
+    case TriangleTable::UpRightReflected: {
+        const double m = 2.0 / 7 - 4.0 * dy / 7;
+        const double o = std::max(0.0, (m - dx) * q);
+        return {round(m + o * k4), round(dy + o * k7)};
+    }
+    case TriangleTable::UpLeftReflected: {
+        const double m = 4.0 * dy / 7 - 2.0 / 7;
+        const double o = std::max(0.0, (dx - m) * q);
+        return {round(m - o * k4), round(dy + o * k7)};
+    }
+    case TriangleTable::DownLeftReflected: {
+        const double m = -4.0 * dy / 7 - 2.0 / 7;
+        const double o = std::max(0.0, (dx - m) * q);
+        return {round(m - o * k4), round(dy - o * k7)};
+    }
+    case TriangleTable::DownRightReflected: {
+        const double m = 4.0 * dy / 7 + 2.0 / 7;
+        const double o = std::max(0.0, (m - dx) * q);
+        return {round(m + o * k4), round(dy - o * k7)};
+    }
+    default:
+        return {dx, dy};
+    }
+}
+
+// Every entry of the full-size tables, including the pixels that land exactly half-way
+// between two and must round towards the greater one.
+TEST(TriangleTables, ReflectedEntriesFollowTheSideFormulaExactly) {
+    ASSERT_NE(BuildTriangleTables(), 0);
+    const std::size_t used = std::size_t{28} * (kTriangleSizeLimit + 1) * (kTriangleSizeLimit + 1);
+    const auto entry = [](const int* offsets, std::size_t i) {
+        return Pixel{OffsetColumn(offsets[i]), OffsetRow(offsets[i])};
+    };
+    for (const auto& [from, table] : {std::pair{TriangleTable::Up, TriangleTable::UpRightReflected},
+                                      std::pair{TriangleTable::Up, TriangleTable::UpLeftReflected},
+                                      std::pair{TriangleTable::Down, TriangleTable::DownLeftReflected},
+                                      std::pair{TriangleTable::Down, TriangleTable::DownRightReflected}}) {
+        const int* original = TriangleOffsets(from);
+        const int* reflected = TriangleOffsets(table);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < used; ++i) {
+            const Pixel p = entry(original, i);
+            const Pixel expected = ReflectedEntry(table, p.first, p.second);
+            if (entry(reflected, i) != expected && differing++ == 0) {
+                ADD_FAILURE() << "table " << static_cast<int>(table) << ": (" << p.first << ", " << p.second
+                              << ") became (" << entry(reflected, i).first << ", " << entry(reflected, i).second
+                              << "), not (" << expected.first << ", " << expected.second << ")";
+            }
+        }
+        EXPECT_EQ(differing, 0u) << "table " << static_cast<int>(table);
+    }
+    // Two entries of the up triangle over its right side: a plain one, and one whose new
+    // column 9.5 is an exact half.
+    const int* up = TriangleOffsets(TriangleTable::Up);
+    const int* upRight = TriangleOffsets(TriangleTable::UpRightReflected);
+    for (const auto& [original, expected] :
+         {std::pair{Pixel{-3, -6}, Pixel{7, 0}}, std::pair{Pixel{-1, -10}, Pixel{10, -4}}}) {
+        const int* at = std::find(up, up + used, PixelOffset(original.first, original.second));
+        ASSERT_NE(at, up + used);
+        EXPECT_EQ(entry(upRight, static_cast<std::size_t>(at - up)), expected)
+            << original.first << "," << original.second;
+    }
+    FreeTriangleTables();
 }
 
 TEST_F(TriangleCells, TheTablesListEachPixelOfTheTriangleOnce) {

@@ -7,6 +7,9 @@
 //   lock                    -> "locked" | "fail"          (takes the lock and keeps it)
 //   echo                    -> "echoing", then writes back every palette that another
 //                              program writes, until standard input has more to say
+//   tick                    -> "ticking", then reads the palette whenever its counter moves,
+//                              every millisecond as a program's palette tick does, failures
+//                              and all, until standard input has more to say
 //   disconnect              -> "ok <result>"
 // End of input ends the program, which disconnects on the way out.
 #include "lib/palette/PaletteShare.h"
@@ -14,9 +17,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -34,6 +39,15 @@ void Echo(CPaletteShare& share, DWORD seen) {
         if (spins % 1024 == 0 && InputWaiting()) return;
         if (share.PeekChangeCount() == seen) continue;
         if (!share.ReadPalette(&palette, &seen, nullptr) || !share.WritePalette(&palette, &seen, 0, 256)) return;
+    }
+}
+
+void Tick(CPaletteShare& share) {
+    LOGPALETTE palette{};
+    DWORD seen = 0;
+    while (!InputWaiting()) {
+        if (share.PeekChangeCount() != seen) share.ReadPalette(&palette, &seen, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -88,6 +102,10 @@ int main() {
             const DWORD seen = share.PeekChangeCount();
             std::cout << "echoing" << std::endl;
             Echo(share, seen);
+            continue;
+        } else if (command == "tick") {
+            std::cout << "ticking" << std::endl;
+            Tick(share);
             continue;
         } else if (command == "disconnect") {
             answer << "ok " << share.Disconnect();

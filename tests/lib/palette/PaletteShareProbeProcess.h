@@ -6,14 +6,17 @@
 #include <QProcess>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <string>
 
 class PaletteShareProbeProcess {
 public:
-    PaletteShareProbeProcess() {
+    // Its standard error is this process's, or the descriptor given.
+    explicit PaletteShareProbeProcess(int errorFd = -1) {
         m_process.setProgram(QStringLiteral(PALETTE_SHARE_PROBE));
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (errorFd >= 0) m_process.setChildProcessModifier([errorFd] { dup2(errorFd, STDERR_FILENO); });
         m_process.start();
         m_process.waitForStarted(kTimeoutMs);
     }

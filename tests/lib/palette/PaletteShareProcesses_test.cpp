@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -123,6 +128,52 @@ TEST_F(PaletteShareProcessesTest, AStoppedLockHolderMakesOthersFailInTimeNotHang
 
     holder.Kill();
     EXPECT_TRUE(attached.ReadPalette(&palette, &counter, nullptr));
+}
+
+// A pipe whose reading end nobody reads, as small as a pipe gets.
+struct UnreadPipe {
+    UnreadPipe() {
+        if (pipe2(fds, O_CLOEXEC) == 0) fcntl(fds[1], F_SETPIPE_SZ, 4096);
+    }
+    ~UnreadPipe() {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    int fds[2] = {-1, -1};
+};
+
+// Swaps two names at once, so that no program ever finds a name missing (and makes a new folder).
+bool SwapNames(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+TEST_F(PaletteShareProcessesTest, ARefusedRuntimeFolderStallsNoProgramWhoseErrorsGoUnread) {
+    UnreadPipe unread;
+    ASSERT_GE(unread.fds[1], 0);
+    PaletteShareProbeProcess first;
+    PaletteShareProbeProcess second;
+    PaletteShareProbeProcess unheard(unread.fds[1]);
+    PaletteShareProbeProcess* const probes[] = {&first, &second, &unheard};
+    for (PaletteShareProbeProcess* probe : probes) {
+        ASSERT_EQ(probe->Ask("connect"), "ok");
+        ASSERT_EQ(probe->Ask("tick"), "ticking");
+    }
+    // For a second the folder's name is a symbolic link to it, which every tick of every
+    // program meets and refuses.
+    const std::filesystem::path folder = m_environment.RuntimeDir() / "Quillon";
+    const std::filesystem::path aside = m_environment.RuntimeDir() / "aside";
+    std::filesystem::create_directory_symlink("aside", aside);
+    ASSERT_TRUE(SwapNames(aside, folder));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(SwapNames(aside, folder));
+
+    // Well within the lock's deadline: a program stuck with the lock would make them wait it out.
+    constexpr int kPromptlyMs = 1500;
+    const std::string written = first.Ask("write 1 2 3", kPromptlyMs);
+    ASSERT_EQ(written.rfind("ok ", 0), 0u) << written;
+    const std::string expected = written + " 1 2 3";
+    EXPECT_EQ(second.Ask("read", kPromptlyMs), expected);
+    EXPECT_EQ(unheard.Ask("read", kPromptlyMs), expected);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "paint/shell/ToolCursors.h"
 #include "paint/tools/NovaDib.h"
 #include "paint/tools/SquiggleDib.h"
+#include "paint/tools/TriangleFillDib.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/ScrollView.h"
 #include "platform/mfc/ScreenMetrics.h"
@@ -29,14 +30,19 @@ namespace {
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 
+bool IsStampTool(ToolType tool) { return tool != TOOL_PEN && tool != TOOL_BUCKET && tool != TOOL_TRIANGLE; }
+
 // The main frame as the view sees it: tools, stamps and undo snapshots under the test's control.
 class FakeFrame : public CFrameWnd, public PaintToolAccess {
 public:
     ToolType GetToolType() const override { return tool; }
-    CNovaDib* GetCurrentStamp() const override { return tool == TOOL_PEN ? nullptr : stamp.get(); }
+    CNovaDib* GetCurrentStamp() const override { return IsStampTool(tool) ? stamp.get() : nullptr; }
     CNova* GetToolWindow(ToolType /*tool*/) const override { return nullptr; }
-    CNovaDib* GetToolDib(ToolType which) const override { return which == TOOL_PEN ? pen.get() : stamp.get(); }
-    CDib* GetToolScratchDib(ToolType /*tool*/) override { return nullptr; }
+    CNovaDib* GetToolDib(ToolType which) const override {
+        if (which == TOOL_PEN) return pen.get();
+        return IsStampTool(which) ? stamp.get() : fill.get();
+    }
+    CDib* GetToolScratchDib(ToolType /*tool*/) override { return fillWork.get(); }
     void GetPenBrushDibs(CNovaDib** brush, CDib8Bit** work) const override {
         *brush = nullptr;
         *work = nullptr;
@@ -54,6 +60,9 @@ public:
     ToolType tool = TOOL_NOVA;
     std::unique_ptr<CNovaDib> stamp;
     std::unique_ptr<CSquiggleDib> pen;
+    // The Bucket's or Triangle's pattern and its work image.
+    std::unique_ptr<CBucketFillDib> fill;
+    std::unique_ptr<CDib> fillWork;
     int pushes = 0;
     int rotation = 0;
     std::array<QString, kStatusPaneCount> panes;
@@ -269,6 +278,37 @@ private slots:
         QCOMPARE(view.m_nVertices, 2U);
         QVERIFY(m_app->GetDocTemplate()->OpenDocumentFile(nullptr));
         QCOMPARE(view.m_nVertices, 0U);
+    }
+
+    // A fill that succeeds is an undo step even where its pattern leaves every pixel as it was:
+    // a Bucket pattern of background only, and the Triangle's erase pattern on a blank picture.
+    void aFillIsAnUndoStepEvenWhenNoPixelChanges_data() {
+        QTest::addColumn<int>("tool");
+        QTest::newRow("bucket") << int(TOOL_BUCKET);
+        QTest::newRow("triangle") << int(TOOL_TRIANGLE);
+    }
+    void aFillIsAnUndoStepEvenWhenNoPixelChanges() {
+        QFETCH(int, tool);
+        Frame()->tool = static_cast<ToolType>(tool);
+        if (tool == TOOL_BUCKET) {
+            Frame()->fill = std::make_unique<CBucketFillDib>(256);
+            QCOMPARE(Frame()->fill->CreatePattern(1, kWidth, kHeight, 5, 1, {}), 0);
+            const BYTE background = 0;
+            Frame()->fill->FillRectangle(0, 0, kWidth, kHeight, &background);
+        } else {
+            Frame()->fill = std::make_unique<CTriangleFillDib>(256);
+            QCOMPARE(Frame()->fill->CreatePattern(CTriangleFillDib::kErase, kWidth, kHeight, 5, 1, {}), 0);
+        }
+        Frame()->fillWork = Frame()->fill->CreateCompatible(0, 0);
+        if (tool == TOOL_BUCKET) {
+            Drag(View(), {60, 60}, {{60, 60}});
+        } else {
+            Drag(View(), {50, 50}, {{120, 50}});
+            Drag(View(), {80, 110}, {{80, 110}});
+        }
+        QCOMPARE(PixelSum(), 0);
+        QVERIFY(Document()->IsModified());
+        QCOMPARE(Frame()->pushes, 1);
     }
 
     void theCursorFollowsTheTool() {

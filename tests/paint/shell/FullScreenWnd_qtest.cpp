@@ -81,6 +81,8 @@ private slots:
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         // The view's pending corners are dropped.
         QCOMPARE(frame->GetPaintView()->m_nVertices, 0U);
+        // It draws through the document's palette, which it realises when asked.
+        QCOMPARE(fullScreen->SendMessage(WM_QUERYNEWPALETTE), LRESULT{TRUE});
 
         PaintCounter view(frame->GetActiveView()->GetWidget());
         const std::function<void()> closers[] = {

@@ -99,6 +99,13 @@ TEST_F(TriangleTest, EraseSolidAndTheTransparentIndex) {
     EXPECT_EQ(solid->m_nZoomFactor, 1);
     EXPECT_EQ(*solid->GetPixelAddress(0, 0), 37);
     EXPECT_EQ(Pattern(11, 1, 30)->m_nZoomFactor, 24);
+
+    // Through the Bucket's interface the Triangle's own list answers: 18 is its erase (a Weave
+    // for the Bucket), 20 is not on it (the Bucket's Image File).
+    CBucketFillDib& asBucket = *erase;
+    EXPECT_EQ(asBucket.ZoomRange().max, 1);
+    EXPECT_EQ(asBucket.CreatePattern(20, kWidth, kHeight, 1, 5, {}), -1);
+    EXPECT_EQ(asBucket.ZoomRange().max, 12);
 }
 
 TEST_F(TriangleTest, SideSweepsRampAwayFromTheirSide) {
