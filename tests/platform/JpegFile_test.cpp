@@ -198,6 +198,7 @@ TEST_F(JpegFile, PicturesPastTheCapOrRefusedAreNeverDecoded) {
     Lines huge;
     QString error;
     EXPECT_FALSE(DecodeImageFile(PathOf("huge.jpg"), huge, &error));
-    EXPECT_EQ(error, QStringLiteral("The picture is too large to open: 60000 x 60000 pixels, where a picture may take at most 256 MB once decoded."));
+    EXPECT_EQ(error, QStringLiteral("The picture is too large to open: 60000 x 60000 pixels, where a picture may take "
+                                    "at most 256 MB once decoded."));
     EXPECT_EQ(huge.begun.width, 0);
 }
