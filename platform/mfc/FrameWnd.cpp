@@ -7,6 +7,7 @@
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/WndBridge.h"
+#include "platform/win/WindowMessage.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -22,8 +23,25 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
+
+// Shows every event of the program to a function, and lets it through.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void(const QEvent&)> seen) : m_seen(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        m_seen(*event);
+        return false;
+    }
+
+private:
+    std::function<void(const QEvent&)> m_seen;
+};
 
 // The frame's window: the user's close becomes WM_CLOSE, which the frame may refuse.
 class FrameBridge : public WndBridge<QMainWindow> {
@@ -85,10 +103,25 @@ CFrameWnd::~CFrameWnd() {
 
 QWidget* CFrameWnd::CreateWidget(QWidget* parent) {
     auto* widget = new FrameBridge(this, parent, PaintsClientArea());
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, widget, [this] { UpdateCmdUI(); });
-    }
+    WatchEventsForIdlePass(widget);
     return widget;
+}
+
+void CFrameWnd::WatchEventsForIdlePass(QWidget* widget) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, widget, [this] {
+        if (std::exchange(m_bIdlePassDue, false)) UpdateCmdUI();
+    });
+    // Gone with the widget, and so out of the application's filters.
+    auto* watch = new EventWatch([this](const QEvent& event) {
+        if (event.type() != PostedMessageEvent::EventType() ||
+            IsIdleMessage(static_cast<const PostedMessageEvent&>(event).message)) {
+            m_bIdlePassDue = true;
+        }
+    });
+    watch->setParent(widget);
+    QCoreApplication::instance()->installEventFilter(watch);
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -218,6 +251,8 @@ void CFrameWnd::OnUpdateFrameTitle() {
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui) {
+    // A command sent directly, with no event around it, still updates the bars afterwards.
+    if (!ui) m_bIdlePassDue = true;
     if (m_pActiveView && m_pActiveView->OnCmdMsg(id, ui)) return TRUE;
     if (CDocument* document = GetActiveDocument(); document && document->OnCmdMsg(id, ui)) return TRUE;
     if (CWnd::OnCmdMsg(id, ui)) return TRUE;
