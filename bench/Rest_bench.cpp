@@ -1,6 +1,6 @@
 // The four real programs at rest: each started from the staged installation on a virtual
 // display of its own, rotation halted and nobody changing the palette; after a while to settle,
-// the CPU time of all of a program's threads (/proc/PID/task/*/schedstat, nanoseconds) over
+// the CPU time of each of a program's threads (/proc/PID/task/*/schedstat, nanoseconds) over
 // the measured time, as a share of one core.
 //
 // Environment: QUILLON_BENCH_SECONDS (30), QUILLON_BENCH_SETTLE_SECONDS (5),
@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,17 +38,27 @@ std::string Setting(const char* name, const char* fallback) {
     return value && *value ? value : fallback;
 }
 
-// Nanoseconds on a CPU of every thread of the process so far; negative once it has ended.
-double CpuNanoseconds(pid_t pid) {
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+// Nanoseconds on a CPU of each thread of the process so far, by thread id; empty once it ended.
+std::map<std::string, double> CpuNanoseconds(pid_t pid) {
+    std::map<std::string, double> threads;
     std::error_code error;
-    double total = 0;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         std::ifstream file(task.path() / "schedstat");
         double onCpu = 0;
-        if (file >> onCpu) total += onCpu;
+        if (file >> onCpu) threads[task.path().filename().string()] = onCpu;
     }
-    return error ? -1 : total;
+    return threads;
+}
+
+// What the threads spent between two readings. A thread that ended meanwhile (Qt's pool
+// lets idle ones go) took its time with it: it counts from neither reading.
+double SpentBetween(const std::map<std::string, double>& before, const std::map<std::string, double>& after) {
+    double spent = 0;
+    for (const auto& [thread, onCpu] : after) {
+        const auto earlier = before.find(thread);
+        spent += onCpu - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return spent;
 }
 
 // A program of an installation, in a home of its own shared with the others of that
@@ -82,8 +93,8 @@ struct RestingProgram {
     RestingProgram& operator=(const RestingProgram&) = delete;
 
     pid_t pid = -1;
-    double before = 0;
-    double after = 0;
+    std::map<std::string, double> before;
+    std::map<std::string, double> after;
 };
 
 std::filesystem::path MakeHome(const std::string& name) {
@@ -132,12 +143,12 @@ void BM_ProgramsAtRest(benchmark::State& state) {
             for (const char* program : kPrograms) {
                 const RestingProgram& resting = *programs[next++];
                 int status = 0;
-                if (resting.before < 0 || resting.after < 0 || waitpid(resting.pid, &status, WNOHANG) != 0) {
+                if (resting.before.empty() || resting.after.empty() || waitpid(resting.pid, &status, WNOHANG) != 0) {
                     state.SkipWithError((installation.label + program + " ended before the measurement").c_str());
                     continue;
                 }
                 state.counters[installation.label + program + "_cpu_pct"] =
-                    100.0 * (resting.after - resting.before) / (elapsed * 1e9);
+                    100.0 * SpentBetween(resting.before, resting.after) / (elapsed * 1e9);
             }
         }
     }
