@@ -94,6 +94,7 @@ void CFrameWnd::ShowControlBar(CWnd* bar, BOOL show) {
 }
 
 CFrameWnd::~CFrameWnd() {
+    m_pIdleEventWatch.reset();
     for (auto& [area, rows] : m_rows) {
         for (Row& row : rows) {
             for (CControlBar* bar : row) bar->m_pDockSite = nullptr;
@@ -103,25 +104,25 @@ CFrameWnd::~CFrameWnd() {
 
 QWidget* CFrameWnd::CreateWidget(QWidget* parent) {
     auto* widget = new FrameBridge(this, parent, PaintsClientArea());
-    WatchEventsForIdlePass(widget);
+    WatchEventsForIdlePass();
     return widget;
 }
 
-void CFrameWnd::WatchEventsForIdlePass(QWidget* widget) {
+void CFrameWnd::WatchEventsForIdlePass() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher) return;
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, widget, [this] {
-        if (std::exchange(m_bIdlePassDue, false)) UpdateCmdUI();
-    });
-    // Gone with the widget, and so out of the application's filters.
-    auto* watch = new EventWatch([this](const QEvent& event) {
+    // Owned by the frame and gone before the frame's own parts: the widget's end comes later,
+    // when only the window part of the frame is left to ask.
+    m_pIdleEventWatch = std::make_unique<EventWatch>([this](const QEvent& event) {
         if (event.type() != PostedMessageEvent::EventType() ||
             IsIdleMessage(static_cast<const PostedMessageEvent&>(event).message)) {
             m_bIdlePassDue = true;
         }
     });
-    watch->setParent(widget);
-    QCoreApplication::instance()->installEventFilter(watch);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_pIdleEventWatch.get(), [this] {
+        if (std::exchange(m_bIdlePassDue, false)) UpdateCmdUI();
+    });
+    QCoreApplication::instance()->installEventFilter(m_pIdleEventWatch.get());
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {

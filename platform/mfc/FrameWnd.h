@@ -97,10 +97,11 @@ private:
     void LayOut(Qt::ToolBarArea area);
 
     // Watches the program's events for the idle pass.
-    void WatchEventsForIdlePass(QWidget* widget);
+    void WatchEventsForIdlePass();
 
     DWORD m_dwDockSides = 0;
     bool m_bIdlePassDue = true;
+    std::unique_ptr<QObject> m_pIdleEventWatch;
     std::map<Qt::ToolBarArea, std::vector<Row>> m_rows;
     CCreateContext* m_pCreateContext = nullptr;
     std::vector<QAction*> m_recentFileActions;

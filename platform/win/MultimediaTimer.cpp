@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,7 @@ public:
             const std::lock_guard lock(m_state->mutex);
             if (m_state->paused == paused) return;
             m_state->paused = paused;
+            m_state->callNow = !paused;
         }
         m_state->wake.notify_all();
     }
@@ -51,6 +53,7 @@ private:
         std::condition_variable wake;
         bool stop = false;
         bool paused = false;
+        bool callNow = false;  // resumed: the next call is due at once
     };
 
     static void Run(State& state, UINT id, UINT delay, LPTIMECALLBACK callback, DWORD_PTR user) {
@@ -59,11 +62,10 @@ private:
         auto deadline = Clock::now() + period;
         std::unique_lock lock(state.mutex);
         for (;;) {
-            if (state.paused) {
-                state.wake.wait(lock, [&state] { return state.stop || !state.paused; });
-                deadline = Clock::now();
-            }
-            if (state.wake.wait_until(lock, deadline, [&state] { return state.stop || state.paused; })) {
+            if (state.paused) state.wake.wait(lock, [&state] { return state.stop || !state.paused; });
+            if (std::exchange(state.callNow, false)) deadline = Clock::now();
+            if (state.wake.wait_until(lock, deadline,
+                                      [&state] { return state.stop || state.paused || state.callNow; })) {
                 if (state.stop) return;
                 continue;
             }
