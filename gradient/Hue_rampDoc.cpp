@@ -46,7 +46,7 @@ bool CHue_rampDoc::JoinPaletteExchange() {
     if (m_pPaletteShare) return true;
     auto share = std::make_unique<CPaletteShare>();
     // Without the exchange the program still designs palettes; it only keeps them to itself.
-    if (share->Connect(1, 0) != 0) return false;
+    if (share->Connect(kPaletteShareChannel, 0) != 0) return false;
     m_pPaletteShare = std::move(share);
     return true;
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr DWORD kChannel = 1;
 constexpr DWORD kHelpContext = 1004;
 // The shell's About box opens the About topic through them.
 constexpr ShellConstants kSwatchPickerConstants{L"Swatch_Picker", L"Software\\Quillon\\Swatch_Picker",
@@ -76,7 +75,7 @@ int CSwatchPickerApp::ExitInstance() {
 
 int CSwatchPickerApp::ConnectAndRead(DWORD programId) {
     auto share = std::make_unique<CPaletteShare>();
-    const int result = share->Connect(kChannel, programId);
+    const int result = share->Connect(kPaletteShareChannel, programId);
     // A connection that failed is not kept: every user of the exchange then sees there is none.
     if (result != 0) return result;
     m_pShare = std::move(share);

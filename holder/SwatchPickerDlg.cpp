@@ -4,6 +4,7 @@
 #include "holder/RemoteClose.h"
 #include "holder/SwatchPickerApp.h"
 #include "lib/palette/Launchers.h"
+#include "lib/palette/PaletteShare.h"
 #include "lib/system/WindowHelpers.h"
 #include "paint/shell/AboutDlg.h"
 #include "platform/mfc/CommandIds.h"
@@ -95,6 +96,11 @@ BOOL CSwatchPickerDlg::OnInitDialog() {
     if (m_pTimerBlock) {
         m_timerId = timeSetEvent(m_timerInterval, 0, &TimerCallback, reinterpret_cast<DWORD_PTR>(m_pTimerBlock),
                                  TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+        m_pShareWatch = WatchPaletteShare(kPaletteShareChannel, [block = m_pTimerBlock] { PostPaletteTick(*block); });
+        if (GetSwatchPickerApp() && GetSwatchPickerApp()->m_bRemote) {
+            m_remoteCheckId = timeSetEvent(kRemoteCheckMs, 0, &TimerCallback, reinterpret_cast<DWORD_PTR>(m_pTimerBlock),
+                                           TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+        }
     }
     if (topMost) SetTopMost(*this, true);
     return TRUE;
@@ -187,10 +193,12 @@ LRESULT CSwatchPickerDlg::OnPaletteTick(WPARAM /*wParam*/, LPARAM lParam) {
     const RotationTimerBlock::HandlerScope scope(lParam);
     CSwatchPickerApp* app = GetSwatchPickerApp();
     if (!scope.Block() || !app) return 0;
-    if (app->PollSharedPalette() && m_pRibbon) {
+    const bool changed = app->PollSharedPalette();
+    if (changed && m_pRibbon) {
         ShowSharedPalette();
         m_pRibbon->UpdateWindow();
     }
+    CountTick(changed);
     if (app->m_bRemote && app->m_pShare) {
         switch (DecideRemoteAction(true, app->m_pShare->GetClientCount(), IsWindowEnabled() != FALSE)) {
         case RemoteAction::Close:
@@ -198,6 +206,7 @@ LRESULT CSwatchPickerDlg::OnPaletteTick(WPARAM /*wParam*/, LPARAM lParam) {
             break;
         case RemoteAction::LeaveRemoteMode:
             app->m_bRemote = 0;
+            KillRemoteCheck();
             break;
         case RemoteAction::Stay:
             break;
@@ -206,7 +215,24 @@ LRESULT CSwatchPickerDlg::OnPaletteTick(WPARAM /*wParam*/, LPARAM lParam) {
     return 0;
 }
 
+void CSwatchPickerDlg::CountTick(bool changed) {
+    if (changed) {
+        m_quietTicks = 0;
+        return;
+    }
+    // A program that joins or leaves writes the block too, so remote mode still hears of it.
+    if (++m_quietTicks >= kQuietTicksBeforeRest && m_timerId != 0) timePauseEvent(m_timerId, true);
+}
+
+void CSwatchPickerDlg::KillRemoteCheck() {
+    if (m_remoteCheckId == 0) return;
+    timeKillEvent(m_remoteCheckId);
+    m_remoteCheckId = 0;
+}
+
 void CSwatchPickerDlg::KillTimer() {
+    m_pShareWatch.reset();
+    KillRemoteCheck();
     if (m_timerId == 0) return;
     timeKillEvent(m_timerId);
     m_timerId = 0;

@@ -1,13 +1,15 @@
 #pragma once
 // The palette holder's one window: a small dialog whose client area the colour ribbon
-// fills, vertical or horizontal. A palette tick polls the exchange and repaints the ribbon
-// when another program changed the palette; dragging the ribbon writes the rotated palette
+// fills, vertical or horizontal. A palette tick, from the timer and whenever the exchange's
+// block is written, polls the exchange and repaints the ribbon when another program changed
+// the palette; the timer rests while nothing changes; dragging the ribbon writes the rotated palette
 // to the exchange at once. The dialog remembers its place, orientation and topmost state,
 // moves when its free margin is dragged, and in remote mode closes when it is alone.
 
 #include "lib/palette/ColorRibbon.h"
 #include "lib/palette/RotationTimerBlock.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/win/RuntimeFileWatch.h"
 
 #include <memory>
 
@@ -21,6 +23,9 @@ public:
     static constexpr UINT kRibbonId = 99;
     // The tick's interval, unless the timer's resolution is coarser.
     static constexpr UINT kTickMs = 35;
+    // In remote mode, how often a resting dialog still counts the programs: one that ended
+    // without leaving writes nothing that would tell.
+    static constexpr UINT kRemoteCheckMs = 1000;
 
     explicit CSwatchPickerDlg(CWnd* parent = nullptr);
     ~CSwatchPickerDlg() override;
@@ -63,14 +68,21 @@ private:
     // Shows the application's palette in the ribbon.
     void ShowSharedPalette();
     void KillTimer();
+    void KillRemoteCheck();
+    // The timer rests after some ticks in a row that found nothing new.
+    void CountTick(bool changed);
 
     // The About box while it is open.
     std::unique_ptr<CAboutDlg> m_pAboutDlg;
     UINT m_timerId = 0;
+    UINT m_remoteCheckId = 0;
     UINT m_timerPeriod = 0;
     UINT m_timerInterval = 0;
     GlobalBlock m_hTimerBlock;
     RotationTimerBlock* m_pTimerBlock = nullptr;
+    int m_quietTicks = 0;
+    // Ticks when any program writes the shared palette or joins or leaves it.
+    std::unique_ptr<RuntimeFileWatch> m_pShareWatch;
     std::unique_ptr<CColorRibbon> m_pRibbon;
     POINT m_dragStart{};
     RECT m_dragWindowRect{};

@@ -83,6 +83,10 @@ std::string PaletteShareMutexName(DWORD channel) { return ChannelName("Quillon_p
 
 std::string PaletteShareMappingName(DWORD channel) { return ChannelName("Quillon_palette_memmap_file", channel); }
 
+std::unique_ptr<RuntimeFileWatch> WatchPaletteShare(DWORD channel, std::function<void()> onWrite) {
+    return RuntimeFileWatch::Create(PaletteShareMappingName(channel), std::move(onWrite));
+}
+
 CPaletteShare::~CPaletteShare() {
     if (m_pLock) Disconnect();
 }

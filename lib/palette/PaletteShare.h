@@ -1,15 +1,17 @@
 #pragma once
 // One program's connection to the palette that the running programs share. The block lives
-// in a named mapping guarded by a named lock; nobody is notified of a change: readers compare
-// the change counter. The last program to leave saves the block to a file in the user's data
+// in a named mapping guarded by a named lock; readers compare the change counter, and may
+// watch the mapping's file to learn when to look (every write to the block goes through it). The last program to leave saves the block to a file in the user's data
 // folder, and the program that makes the block afresh loads it back.
 
 #include "lib/palette/PaletteShareLock.h"
 #include "lib/palette/SharedPaletteBlock.h"
 
 #include "platform/win/FileMapping.h"
+#include "platform/win/RuntimeFileWatch.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,12 @@
 // Names of the lock and the mapping of a channel; the block file is the mapping name + ".dat".
 std::string PaletteShareMutexName(DWORD channel);
 std::string PaletteShareMappingName(DWORD channel);
+// The channel that the programs share their palette on.
+inline constexpr DWORD kPaletteShareChannel = 1;
+
+// Calls onWrite, on a thread of its own, after any program wrote the channel's block or the
+// block was replaced; null when the block's folder cannot be watched.
+std::unique_ptr<RuntimeFileWatch> WatchPaletteShare(DWORD channel, std::function<void()> onWrite);
 
 class CPaletteShare {
 public:

@@ -12,10 +12,13 @@ RotationTimerBlock* RotationTimerBlock::From(const GlobalBlock& block) {
     return block ? std::launder(reinterpret_cast<RotationTimerBlock*>(block.Lock())) : nullptr;
 }
 
+void PostPaletteTick(RotationTimerBlock& block) {
+    // One exchange tests and sets the word, so that no two ticks are ever posted at once.
+    if (block.busy.exchange(1, std::memory_order_acq_rel) != 0) return;
+    PostMessageW(block.hwnd, WM_PALETTE_TICK, 0, reinterpret_cast<LPARAM>(&block));
+}
+
 void TimerCallback(UINT /*timerId*/, UINT /*message*/, DWORD_PTR user, DWORD_PTR /*reserved1*/,
                    DWORD_PTR /*reserved2*/) {
-    auto* block = reinterpret_cast<RotationTimerBlock*>(user);
-    // One exchange tests and sets the word, so that no two ticks are ever posted at once.
-    if (block->busy.exchange(1, std::memory_order_acq_rel) != 0) return;
-    PostMessageW(block->hwnd, WM_PALETTE_TICK, 0, reinterpret_cast<LPARAM>(block));
+    PostPaletteTick(*reinterpret_cast<RotationTimerBlock*>(user));
 }

@@ -14,6 +14,9 @@
 #include <atomic>
 
 inline constexpr UINT WM_PALETTE_TICK = WM_USER + 5;
+// Ticks in a row that find nothing to do before a window lets its timer rest: a short while,
+// so that commands and changes in quick succession do not stop and start it at every step.
+inline constexpr int kQuietTicksBeforeRest = 10;
 
 struct RotationTimerBlock {
     HWND hwnd = nullptr;
@@ -42,6 +45,9 @@ struct RotationTimerBlock {
         RotationTimerBlock* m_pBlock;
     };
 };
+
+// Posts a tick unless one is pending; from any thread.
+void PostPaletteTick(RotationTimerBlock& block);
 
 // The timer's callback, on the timer's thread: posts a tick unless one is pending.
 void TimerCallback(UINT timerId, UINT message, DWORD_PTR user, DWORD_PTR reserved1, DWORD_PTR reserved2);

@@ -116,7 +116,7 @@ void CCorvane_paintDoc::JoinExchange() {
     m_nSeenChangeCount = 0;
     // Without the exchange the program works on its own palette until a File New tries again.
     auto share = std::make_unique<CPaletteShare>();
-    if (share->Connect(1, 0) == 0) m_pShare = std::move(share);
+    if (share->Connect(kPaletteShareChannel, 0) == 0) m_pShare = std::move(share);
 }
 
 ShellFrame* CCorvane_paintDoc::Frame() const {

@@ -3,6 +3,7 @@
 #include "lib/image/PackedDib.h"
 #include "lib/palette/DockBarBeside.h"
 #include "lib/palette/Launchers.h"
+#include "lib/palette/PaletteShare.h"
 #include "lib/system/WindowHelpers.h"
 #include "paint/shell/BackgroundColorDlg.h"
 #include "paint/shell/Corvane_paintApp.h"
@@ -56,7 +57,7 @@ CPaletteFrame::CPaletteFrame() {
     } rotations[] = {{ID_ROTATE_PALETTE_BACKWARD, 1}, {ID_HALT_PALETTE_ROTATION, 0}, {ID_ROTATE_PALETTE_FORWARD, -1}};
     for (const auto& rotation : rotations) {
         const int step = rotation.step;  // a lambda cannot capture a structured binding in clang 14
-        MapCommand(rotation.id, [this, step] { m_nRotationStep = step; });
+        MapCommand(rotation.id, [this, step] { SetRotationStep(step); });
         MapUpdateCommandUI(rotation.id, [this, step](CCmdUI* ui) {
             ui->Enable();
             ui->SetCheck(step > 0 ? m_nRotationStep > 0 : step < 0 ? m_nRotationStep < 0 : m_nRotationStep == 0);
@@ -83,6 +84,7 @@ CPaletteFrame::CPaletteFrame() {
 }
 
 CPaletteFrame::~CPaletteFrame() {
+    m_pShareWatch.reset();
     KillPaletteTimer();
     if (m_nTimerResolution != 0) timeEndPeriod(m_nTimerResolution);
 }
@@ -133,6 +135,9 @@ int CPaletteFrame::OnCreate(CREATESTRUCT* cs) {
     m_hTimerBlock = RotationTimerBlock::Allocate(GetSafeHwnd());
     m_pTimerBlock = RotationTimerBlock::From(m_hTimerBlock);
     StartPaletteTimer();
+    if (m_pTimerBlock) {
+        m_pShareWatch = WatchPaletteShare(kPaletteShareChannel, [block = m_pTimerBlock] { PostPaletteTick(*block); });
+    }
     return 0;
 }
 
@@ -188,8 +193,25 @@ int CPaletteFrame::RestartPaletteTimer(UINT periodMs) {
     // The busy word stays: a tick already queued clears it when handled, so the new timer
     // neither posts a second one beside it nor waits for one that never comes.
     m_nFramePeriodMs = EffectivePeriod(periodMs);
+    m_nQuietTicks = 0;
     StartPaletteTimer();
     return 0;
+}
+
+void CPaletteFrame::SetRotationStep(int step) {
+    m_nRotationStep = step;
+    m_nQuietTicks = 0;
+    // Resuming ticks at once: the rotation starts without waiting for a period.
+    if (step != 0 && m_nTimerId != 0) timePauseEvent(m_nTimerId, false);
+}
+
+void CPaletteFrame::CountTick(bool changed) {
+    if (changed || m_nRotationStep != 0) {
+        m_nQuietTicks = 0;
+        return;
+    }
+    // Resting, the frame still hears of every write to the shared palette from its watch.
+    if (++m_nQuietTicks >= kQuietTicksBeforeRest && m_nTimerId != 0) timePauseEvent(m_nTimerId, true);
 }
 
 BOOL CPaletteFrame::DestroyWindow() {
@@ -206,6 +228,7 @@ BOOL CPaletteFrame::DestroyWindow() {
 }
 
 void CPaletteFrame::OnDestroy() {
+    m_pShareWatch.reset();
     KillPaletteTimer();
     CFrameWnd::OnDestroy();
 }
@@ -242,7 +265,9 @@ LRESULT CPaletteFrame::OnPaletteTick(WPARAM /*wParam*/, LPARAM lParam) {
         ShowPaletteInRibbon(&palette);
         rotated = true;
     }
+    CountTick(imported || rotated);
     if (!imported && !rotated) return 0;
+    SetIdlePassDue();
     // The full-screen window covers the view and the windows beside it: it alone is repainted.
     if (CFullScreenWnd* fullScreen = CFullScreenWnd::GetOpen()) {
         fullScreen->Invalidate(TRUE);
@@ -297,14 +322,18 @@ void CPaletteFrame::OnImportPalette() {
     CCorvane_paintDoc* document = GetPaintDocument();
     if (m_bImportPalette && document && !document->m_pShare) TellNotAttached();
     if (!m_bImportPalette || !document || !document->m_pShare) return;
-    // One behind the block's counter: the next tick imports at once.
+    // One behind the block's counter: the next tick, posted now, imports.
     --document->m_nSeenChangeCount;
+    if (m_pTimerBlock) PostPaletteTick(*m_pTimerBlock);
     LaunchPaletteHolder();
 }
 
 void CPaletteFrame::OnLaunchSwatchPicker() {
     CCorvane_paintDoc* document = GetPaintDocument();
-    if (m_bImportPalette && document && document->m_pShare) --document->m_nSeenChangeCount;
+    if (m_bImportPalette && document && document->m_pShare) {
+        --document->m_nSeenChangeCount;
+        if (m_pTimerBlock) PostPaletteTick(*m_pTimerBlock);
+    }
     LaunchPaletteHolder();
 }
 

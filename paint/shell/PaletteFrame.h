@@ -15,6 +15,7 @@
 #include "platform/mfc/ToolBar.h"
 #include "platform/win/GlobalBlock.h"
 #include "platform/win/MultimediaTimer.h"
+#include "platform/win/RuntimeFileWatch.h"
 
 #include <memory>
 #include <vector>
@@ -51,7 +52,9 @@ public:
     void KeepOnDesktop() override;
     void SetRibbonPalette(const LOGPALETTE* palette) override;
     void SetImportPalette(bool on) override { m_bImportPalette = on; }
-    void HaltPaletteRotation() override { m_nRotationStep = 0; }
+    void HaltPaletteRotation() override { SetRotationStep(0); }
+    // A tick changes what the bars show only when it changed the palette: it says so itself.
+    BOOL IsIdleMessage(UINT message) const override { return message != WM_PALETTE_TICK; }
     // Runs one palette tick for the block, as WM_PALETTE_TICK does.
     LRESULT OnPaletteTick(WPARAM wParam, LPARAM lParam);
 
@@ -70,6 +73,10 @@ public:
     int m_nRotationStep = 0;
     // Take the shared palette whenever another program changes it.
     bool m_bImportPalette = false;
+    // Halted ticks in a row that found nothing to do; the timer rests after a few.
+    int m_nQuietTicks = 0;
+    // Ticks when any program writes the shared palette, so that a resting timer misses nothing.
+    std::unique_ptr<RuntimeFileWatch> m_pShareWatch;
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
@@ -94,6 +101,9 @@ private:
     void PlaceWindow();
     void StartPaletteTimer();
     void KillPaletteTimer();
+    // A rotating palette wakes the timer at once; a halted one lets it rest after some quiet ticks.
+    void SetRotationStep(int step);
+    void CountTick(bool changed);
 
     void OnImportPalette();
     void OnLaunchSwatchPicker();

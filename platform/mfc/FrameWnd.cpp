@@ -7,6 +7,7 @@
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/WndBridge.h"
+#include "platform/win/WindowMessage.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -22,8 +23,25 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
+
+// Shows every event of the program to a function, and lets it through.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void(const QEvent&)> seen) : m_seen(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        m_seen(*event);
+        return false;
+    }
+
+private:
+    std::function<void(const QEvent&)> m_seen;
+};
 
 // The frame's window: the user's close becomes WM_CLOSE, which the frame may refuse.
 class FrameBridge : public WndBridge<QMainWindow> {
@@ -76,6 +94,7 @@ void CFrameWnd::ShowControlBar(CWnd* bar, BOOL show) {
 }
 
 CFrameWnd::~CFrameWnd() {
+    m_pIdleEventWatch.reset();
     for (auto& [area, rows] : m_rows) {
         for (Row& row : rows) {
             for (CControlBar* bar : row) bar->m_pDockSite = nullptr;
@@ -85,10 +104,25 @@ CFrameWnd::~CFrameWnd() {
 
 QWidget* CFrameWnd::CreateWidget(QWidget* parent) {
     auto* widget = new FrameBridge(this, parent, PaintsClientArea());
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, widget, [this] { UpdateCmdUI(); });
-    }
+    WatchEventsForIdlePass();
     return widget;
+}
+
+void CFrameWnd::WatchEventsForIdlePass() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return;
+    // Owned by the frame and gone before the frame's own parts: the widget's end comes later,
+    // when only the window part of the frame is left to ask.
+    m_pIdleEventWatch = std::make_unique<EventWatch>([this](const QEvent& event) {
+        if (event.type() != PostedMessageEvent::EventType() ||
+            IsIdleMessage(static_cast<const PostedMessageEvent&>(event).message)) {
+            m_bIdlePassDue = true;
+        }
+    });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_pIdleEventWatch.get(), [this] {
+        if (std::exchange(m_bIdlePassDue, false)) UpdateCmdUI();
+    });
+    QCoreApplication::instance()->installEventFilter(m_pIdleEventWatch.get());
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -218,6 +252,8 @@ void CFrameWnd::OnUpdateFrameTitle() {
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui) {
+    // A command sent directly, with no event around it, still updates the bars afterwards.
+    if (!ui) m_bIdlePassDue = true;
     if (m_pActiveView && m_pActiveView->OnCmdMsg(id, ui)) return TRUE;
     if (CDocument* document = GetActiveDocument(); document && document->OnCmdMsg(id, ui)) return TRUE;
     if (CWnd::OnCmdMsg(id, ui)) return TRUE;

@@ -36,9 +36,12 @@ public:
     virtual void OnUpdateFrameTitle();
     // Commands go to the active view, its document, the frame and the application, in that order.
     BOOL OnCmdMsg(UINT id, CCmdUI* ui) override;
-    // Brings the bars' buttons up to date through the update handlers; runs whenever the
-    // program is about to wait for events, as the framework's idle time.
+    // Brings the bars' buttons up to date through the update handlers; runs when the program
+    // is about to wait for events, as the framework's idle time, once something may have
+    // changed them since: an event, a command, or a posted message that IsIdleMessage allows.
     void UpdateCmdUI();
+    // Whether a posted message may change what the bars show; a frame names those that cannot.
+    virtual BOOL IsIdleMessage(UINT /*message*/) const { return TRUE; }
     // The menu bar's item of the command; null when the menu has none.
     QAction* GetMenuAction(UINT id) const;
     // Whether the window is maximized.
@@ -69,6 +72,8 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override;
     // A frame without a view may paint its client area itself, through OnEraseBkgnd and OnPaint.
     virtual bool PaintsClientArea() const { return false; }
+    // A message that IsIdleMessage calls quiet changed something after all.
+    void SetIdlePassDue() { m_bIdlePassDue = true; }
 
 private:
     friend class CControlBar;
@@ -91,7 +96,12 @@ private:
     // Puts the area's bars into the main window, row by row.
     void LayOut(Qt::ToolBarArea area);
 
+    // Watches the program's events for the idle pass.
+    void WatchEventsForIdlePass();
+
     DWORD m_dwDockSides = 0;
+    bool m_bIdlePassDue = true;
+    std::unique_ptr<QObject> m_pIdleEventWatch;
     std::map<Qt::ToolBarArea, std::vector<Row>> m_rows;
     CCreateContext* m_pCreateContext = nullptr;
     std::vector<QAction*> m_recentFileActions;

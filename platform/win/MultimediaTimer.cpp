@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -36,11 +37,23 @@ public:
         }
     }
 
+    void Pause(bool paused) {
+        {
+            const std::lock_guard lock(m_state->mutex);
+            if (m_state->paused == paused) return;
+            m_state->paused = paused;
+            m_state->callNow = !paused;
+        }
+        m_state->wake.notify_all();
+    }
+
 private:
     struct State {
         std::mutex mutex;
         std::condition_variable wake;
         bool stop = false;
+        bool paused = false;
+        bool callNow = false;  // resumed: the next call is due at once
     };
 
     static void Run(State& state, UINT id, UINT delay, LPTIMECALLBACK callback, DWORD_PTR user) {
@@ -48,7 +61,14 @@ private:
         const auto period = std::chrono::milliseconds(delay);
         auto deadline = Clock::now() + period;
         std::unique_lock lock(state.mutex);
-        while (!state.wake.wait_until(lock, deadline, [&state] { return state.stop; })) {
+        for (;;) {
+            if (state.paused) state.wake.wait(lock, [&state] { return state.stop || !state.paused; });
+            if (std::exchange(state.callNow, false)) deadline = Clock::now();
+            if (state.wake.wait_until(lock, deadline,
+                                      [&state] { return state.stop || state.paused || state.callNow; })) {
+                if (state.stop) return;
+                continue;
+            }
             lock.unlock();
             callback(id, 0, user, 0, 0);
             lock.lock();
@@ -98,6 +118,15 @@ MMRESULT timeSetEvent(UINT delay, UINT /*resolution*/, LPTIMECALLBACK callback, 
     table.nextId = id + 1;
     table.timers.emplace(id, std::make_shared<TimerThread>(id, delay, callback, user));
     return id;
+}
+
+MMRESULT timePauseEvent(MMRESULT timerId, bool paused) {
+    TimerTable& table = Timers();
+    const std::lock_guard lock(table.mutex);
+    const auto found = table.timers.find(timerId);
+    if (found == table.timers.end()) return MMSYSERR_INVALPARAM;
+    found->second->Pause(paused);
+    return TIMERR_NOERROR;
 }
 
 MMRESULT timeKillEvent(MMRESULT timerId) {

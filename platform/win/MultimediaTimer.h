@@ -31,3 +31,7 @@ MMRESULT timeEndPeriod(UINT period);
 // Every kill is synchronous, with or without TIME_KILL_SYNCHRONOUS.
 MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags);
 MMRESULT timeKillEvent(MMRESULT timerId);
+// Not in the original interface: a paused timer's thread sleeps with no deadline at all, so
+// that a window with nothing to animate costs no wake-ups. Resuming calls back at once, then
+// every period again; a kill ends a paused timer as any other.
+MMRESULT timePauseEvent(MMRESULT timerId, bool paused);

@@ -75,3 +75,27 @@ TEST(MultimediaTimer, ACallbackMayKillItsOwnTimer) {
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(probe.calls, calls);
 }
+
+TEST(MultimediaTimer, APausedTimerCallsNothingUntilResumedThenAtOnce) {
+    Probe probe;
+    const MMRESULT id = timeSetEvent(5, 0, Record, reinterpret_cast<DWORD_PTR>(&probe), TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(WaitFor([&] { return probe.calls > 0; }));
+    EXPECT_EQ(timePauseEvent(id, true), TIMERR_NOERROR);
+    std::this_thread::sleep_for(10ms);  // a callback under way when paused ends meanwhile
+    const int calls = probe.calls;
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(probe.calls, calls);
+
+    // A long period, so that a call soon after resuming can only be the immediate one.
+    const MMRESULT slow = timeSetEvent(100000, 0, Record, reinterpret_cast<DWORD_PTR>(&probe), TIME_PERIODIC);
+    ASSERT_NE(slow, 0u);
+    EXPECT_EQ(timePauseEvent(slow, true), TIMERR_NOERROR);
+    EXPECT_EQ(timePauseEvent(slow, false), TIMERR_NOERROR);
+    EXPECT_TRUE(WaitFor([&] { return probe.calls == calls + 1; }));
+
+    // A paused timer is killed as any other.
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    EXPECT_EQ(timeKillEvent(slow), TIMERR_NOERROR);
+    EXPECT_EQ(timePauseEvent(id, false), MMSYSERR_INVALPARAM);
+}

@@ -17,6 +17,7 @@
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/mfc/SliderCtrl.h"
 
+#include "tests/lib/palette/PaletteShareProbeProcess.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -592,6 +594,41 @@ private slots:
         // The handled tick made room: the restarted timer goes on ticking.
         QCOMPARE(frame->RestartPaletteTimer(20), 0);
         QTRY_VERIFY_WITH_TIMEOUT(counter.ticks >= 3, 5000);
+    }
+
+    void haltedTheTimerRestsYetAnotherProgramsExportArrivesAndRotationWakesIt() {
+        CPaletteShare other;
+        QCOMPARE(other.Connect(kPaletteShareChannel, 0), 0);
+        Program program;
+        CMainFrame* frame = program.Frame();
+        frame->SendMessage(WM_COMMAND, ID_IMPORT_PALETTE);
+        TickCounter counter(frame->GetWidget());
+        QTRY_VERIFY(frame->m_nQuietTicks >= kQuietTicksBeforeRest);
+        const int atRest = counter.ticks;
+        QTest::qWait(static_cast<int>(5 * frame->m_nFramePeriodMs));
+        QCOMPARE(counter.ticks, atRest);
+
+        const LOGPALETTE exported = Colours(7);
+        DWORD written = 0;
+        QVERIFY(other.WritePalette(&exported, &written, 0, 256));
+        QTRY_COMPARE(program.Document()->m_nSeenChangeCount, written);
+        QVERIFY(SameColour(program.DocumentPalette().palPalEntry[9], exported.palPalEntry[9]));
+        QVERIFY(SameColour(frame->m_wndRibbonBar.m_ribbon.GetLogPalette().palPalEntry[9], exported.palPalEntry[9]));
+
+        // The same from another process, which reads the palette back as it now stands.
+        {
+            PaletteShareProbeProcess probe;
+            QCOMPARE(probe.Ask("connect"), std::string("ok"));
+            const std::string answer = probe.Ask("write 10 20 30");
+            QVERIFY(answer.rfind("ok ", 0) == 0);
+            QTRY_COMPARE(program.Document()->m_nSeenChangeCount, DWORD(std::stoul(answer.substr(3))));
+            QVERIFY(SameColour(program.DocumentPalette().palPalEntry[9], {10, 20, 30, 0}));
+        }
+
+        // A rotation command wakes the resting timer, which goes on ticking.
+        const int beforeRotation = counter.ticks;
+        frame->SendMessage(WM_COMMAND, ID_ROTATE_PALETTE_FORWARD);
+        QTRY_VERIFY(counter.ticks >= beforeRotation + 3);
     }
 
     void aPaletteHolderThatDoesNotStartIsTold() {
