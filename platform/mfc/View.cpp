@@ -31,8 +31,10 @@ void CView::OnPaint() {
 }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
+    QPrinter* printer = AfxGetPrinter();
+    if (!printer) return FALSE;
     if (info->m_bPreview) return TRUE;
-    return PrintService::Current().ChoosePrinter(AfxGetPrinter(), GetWidget()) ? TRUE : FALSE;
+    return PrintService::Current().ChoosePrinter(*printer, GetWidget()) ? TRUE : FALSE;
 }
 
 void CView::OnPrint(CDC* dc, CPrintInfo* /*info*/) {
@@ -55,14 +57,14 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo* info) {
 void CView::OnFilePrint() {
     CPrintInfo info;
     if (!OnPreparePrinting(&info)) return;
-    PrintPages(&AfxGetPrinter(), &info);
+    PrintPages(AfxGetPrinter(), &info);
 }
 
 void CView::OnFilePrintPreview() {
     CPrintInfo info;
     info.m_bPreview = TRUE;
     if (!OnPreparePrinting(&info)) return;
-    PrintService::Current().Preview(AfxGetPrinter(), GetWidget(), [this, &info](QPrinter* printer) {
+    PrintService::Current().Preview(*AfxGetPrinter(), GetWidget(), [this, &info](QPrinter* printer) {
         PrintPages(printer, &info);
     });
 }
