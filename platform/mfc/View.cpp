@@ -47,8 +47,10 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo* info) {
     GetClientRect(&client);
     info->m_rectDraw = client;
     CPrinterDC dc(printer, {client.right - client.left, client.bottom - client.top});
+    // Pages turn through the paint device: print support itself loads with the printing module.
+    QPagedPaintDevice* pages = printer;
     for (UINT page = info->GetMinPage(); page <= info->GetMaxPage(); ++page) {
-        if (page != info->GetMinPage() && !printer->newPage()) return;
+        if (page != info->GetMinPage() && !pages->newPage()) return;
         info->m_nCurPage = page;
         OnPrint(&dc, info);
     }
