@@ -31,10 +31,9 @@ void CView::OnPaint() {
 }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
-    QPrinter* printer = AfxGetPrinter();
-    if (!printer) return FALSE;
     if (info->m_bPreview) return TRUE;
-    return PrintService::Current().ChoosePrinter(*printer, GetWidget()) ? TRUE : FALSE;
+    QPrinter* printer = AfxGetPrinter();
+    return printer && PrintService::Current().ChoosePrinter(*printer, GetWidget()) ? TRUE : FALSE;
 }
 
 void CView::OnPrint(CDC* dc, CPrintInfo* /*info*/) {
@@ -58,15 +57,15 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo* info) {
 
 void CView::OnFilePrint() {
     CPrintInfo info;
-    if (!OnPreparePrinting(&info)) return;
-    PrintPages(AfxGetPrinter(), &info);
+    QPrinter* printer = AfxGetPrinter();
+    if (!printer || !OnPreparePrinting(&info)) return;
+    PrintPages(printer, &info);
 }
 
 void CView::OnFilePrintPreview() {
     CPrintInfo info;
     info.m_bPreview = TRUE;
-    if (!OnPreparePrinting(&info)) return;
-    PrintService::Current().Preview(*AfxGetPrinter(), GetWidget(), [this, &info](QPrinter* printer) {
-        PrintPages(printer, &info);
-    });
+    QPrinter* printer = AfxGetPrinter();
+    if (!printer || !OnPreparePrinting(&info)) return;
+    PrintService::Current().Preview(*printer, GetWidget(), [this, &info](QPrinter* page) { PrintPages(page, &info); });
 }
