@@ -1,8 +1,6 @@
 #include "platform/mfc/HtmlHelp.h"
 #include "platform/mfc/OnDemandModule.h"
 #include "platform/mfc/PrintService.h"
-#include "platform/mfc/QtHelpViewer.h"
-#include "platform/mfc/QtPrintService.h"
 
 #include "tests/support/ScriptedDialogs.h"
 
@@ -10,17 +8,27 @@
 #include <QPrinter>
 #include <QTest>
 
+template <typename Object>
+Object* Made(const char* module, const char* entry) {
+    const auto make = reinterpret_cast<Object* (*)()>(OnDemandModuleEntry(module, entry));
+    return make ? make() : nullptr;
+}
+
 // The help viewer and printing come from the modules staged beside the programs, loaded at
 // their first use; a missing module is told to the user once, and the program goes on.
 class OnDemandModuleTest : public QObject {
     Q_OBJECT
 private slots:
     void theDesktopServicesComeFromTheirModules() {
-        QVERIFY(dynamic_cast<QtHelpViewer*>(&HelpViewer::Current()));
-        QVERIFY(dynamic_cast<QtPrintService*>(&PrintService::Current()));
+        HelpViewer* viewer = Made<HelpViewer>("quillon_help", "QuillonHelpViewer");
+        QVERIFY(viewer);
+        QCOMPARE(&HelpViewer::Current(), viewer);
+        PrintService* printing = Made<PrintService>("quillon_printing", "QuillonPrintService");
+        QVERIFY(printing);
+        QCOMPARE(&PrintService::Current(), printing);
         QPrinter* printer = AfxGetPrinter();
         QVERIFY(printer);
-        QCOMPARE(AfxGetPrinter(), printer);
+        QCOMPARE(printer, Made<QPrinter>("quillon_printing", "QuillonPrinter"));
     }
 
     void aMissingModuleIsToldOnce() {
