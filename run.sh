@@ -18,7 +18,7 @@ program=${1:-corvane_paint}
 
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build"
+cmake --build "$build" --target installation
 bin="$build/stage/bin"
 
 built=$(cd "$bin" 2>/dev/null && ls corvane_paint lumimap swatchPicker hue_ramp 2>/dev/null | paste -sd ' ' - || true)
@@ -32,7 +32,10 @@ if [ ! -x "$bin/$program" ]; then
 fi
 
 if [ -n "$screenshot" ]; then
-  exec ./scripts/screenshot.sh "$screenshot" "$bin/$program" "$@"
+  # A first run of its own: never the user's settings, documents or running programs.
+  source scripts/private-home.sh
+  ./scripts/screenshot.sh "$screenshot" "$bin/$program" "$@"
+  exit
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

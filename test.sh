@@ -13,13 +13,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -
 cmake --build "$build"
 
 # Tests never see the user's own home, settings, data or runtime folders.
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch"/{home,config,data,cache,runtime}
-chmod 700 "$scratch/runtime"
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen \
-       ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+source scripts/private-home.sh
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
+       UBSAN_OPTIONS=print_stacktrace=1
 unset DISPLAY WAYLAND_DISPLAY
 
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -8,13 +8,7 @@ cd "$(dirname "$0")/.."
 bin=$(realpath "${1:-build/release/stage/bin}")
 [ -x "$bin/corvane_paint" ] || { echo "No corvane_paint in $bin: run ./run.sh first." >&2; exit 1; }
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch"/{home,config,data,cache,runtime}
-chmod 700 "$scratch/runtime"
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime" \
-       QUILLON_RUNTIME_DIR="$scratch/runtime/Quillon"
+source scripts/private-home.sh
 # Long enough for the window to come up on a busy machine.
 export QUILLON_SCREENSHOT_WAIT=${QUILLON_SCREENSHOT_WAIT:-10}
 
@@ -28,11 +22,12 @@ shoot() {
 }
 
 # shoot_window OUTPUT WIDTH TITLE KEYS PROGRAM [args...]: the one window titled TITLE,
-# opened by the keys (xdotool key names) typed into the program once it is up.
+# opened by the keys (xdotool key names, none for a window that is there from the start)
+# typed into the program once it is up.
 shoot_window() {
   local out=$1 width=$2 title=$3 keys=$4
   shift 4
-  QUILLON_SCREENSHOT_STEPS="xdotool key --delay 150 $keys" QUILLON_SCREENSHOT_WINDOW="$title" \
+  QUILLON_SCREENSHOT_STEPS="${keys:+xdotool key --delay 150 $keys}" QUILLON_SCREENSHOT_WINDOW="$title" \
     ./scripts/screenshot.sh "$scratch/window.png" "$@" >/dev/null
   convert "$scratch/window.png" -resize "${width}x>" "$out"
   echo "Made $out"
@@ -73,3 +68,8 @@ QUILLON_SCREENSHOT_STEPS="xdotool search --onlyvisible --name ' - Lumimap\$' win
   ./scripts/screenshot.sh "$scratch/window.png" "$bin/lumimap" "$scratch/clouds.jpg" >/dev/null
 convert "$scratch/window.png" -resize "420x>" "$lumimap_pictures/mapping-filter.png"
 echo "Made $lumimap_pictures/mapping-filter.png"
+
+# hue_ramp's main window alone: its wave boxes and swatchPicker open beside it.
+hue_ramp_pictures=help/hue_ramp/images
+mkdir -p "$hue_ramp_pictures"
+shoot_window "$hue_ramp_pictures/window.png" 760 "Untitled - Hue Ramp" "" "$bin/hue_ramp"

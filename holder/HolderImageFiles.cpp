@@ -1,6 +1,7 @@
 #include "holder/HolderImageFiles.h"
 
 #include "lib/image/GdiplusSession.h"
+#include "lib/image/ImageFiles.h"
 #include "lib/image/PackedDib.h"
 
 #include <cstring>
@@ -17,9 +18,11 @@ bool Fits(const DecodedImage& decoded, std::int64_t lineBytes) {
 }  // namespace
 
 std::optional<DecodedImage> DecodeHolderPicture(const std::filesystem::path& path) {
+    QString reason;
     GdiplusOnDemand session;
-    if (!session.Ready()) return std::nullopt;
-    return DecodeImageFile(path, DecodeAs::Stored);
+    auto picture = session.Ready() ? DecodeImageFile(path, DecodeAs::Stored, &reason) : std::nullopt;
+    SetLastImageFileError(reason);
+    return picture;
 }
 
 int LoadIndexedImage(CDib8Bit* image, const DecodedImage& picture) {

@@ -13,7 +13,8 @@
 
 inline constexpr int kNotIndexed8 = -10;
 
-// The file decoded as it is stored; nothing when it cannot be read.
+// The file decoded as it is stored; nothing when it cannot be read, with LastImageFileError()
+// saying why (empty once it is read: the readers below refuse a picture without a reason).
 std::optional<DecodedImage> DecodeHolderPicture(const std::filesystem::path& path);
 // Into an empty image: 0; kNotIndexed8 when the picture is not 8 bits per pixel palette-indexed;
 // -1 when the image cannot be made.

@@ -8,5 +8,6 @@
 #include <filesystem>
 
 // 256 entries, every one PC_RESERVED, black after the file's colours; false (and *out as it
-// was) when the file gives no palette.
+// was) when the file gives no palette, with LastImageFileError() saying why when the file
+// itself (not its picture) is refused: not a regular file, damaged, cut short or too large.
 bool ReadPaletteFile(const std::filesystem::path& path, LOGPALETTE* out);

@@ -63,7 +63,7 @@ void CSwatchPickerDlg::OnLoadPalette() {
 
     LOGPALETTE palette{};
     if (!ReadPaletteFile(path, &palette)) {
-        ShowError(QStringLiteral("Cannot extract palette from file %1.").arg(PathText(path)));
+        ShowError(WithImageFileReason(QStringLiteral("Cannot extract palette from file %1.").arg(PathText(path))));
         return;
     }
     DWORD counter = 0;

@@ -2,6 +2,7 @@
 
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/DibFactory.h"
+#include "lib/image/ImageFiles.h"
 #include "lib/image/ImageHelpers.h"
 #include "lib/image/PaletteHelpers.h"
 #include "mapper/MapperDib8Bit.h"
@@ -83,7 +84,7 @@ BOOL CLumimapDoc::OnOpenDocument(const std::filesystem::path& path) {
     std::unique_ptr<CDib8Bit> picture = LoadPicture(path, BackgroundColor(), &modified);
     if (!picture) {
         wait.reset();
-        AfxMessageBox(QStringLiteral("We can only open image files."), MB_ICONINFORMATION);
+        AfxMessageBox(WithImageFileReason(QStringLiteral("We can only open image files.")), MB_ICONINFORMATION);
         return FALSE;
     }
     m_bConvertedPath = false;

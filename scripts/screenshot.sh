@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a program on a virtual display, waits a few palette ticks, saves a PNG of the
-# whole screen and ends the program.   scripts/screenshot.sh FILE PROGRAM [args...]
+# Runs a program on a virtual display as large as a common desktop (1920x1080: a first
+# run's window there has room for its whole toolbar), waits a few palette ticks, saves a
+# PNG of the whole screen and ends the program.   scripts/screenshot.sh FILE PROGRAM [args...]
 # QUILLON_SCREENSHOT_STEPS: commands run on the display before the picture (xdotool keys
 # that open a window, say); QUILLON_SCREENSHOT_WINDOW: the title of the one window to save
 # instead of the whole screen.
@@ -12,7 +13,7 @@ wait_seconds=${QUILLON_SCREENSHOT_WAIT:-4}
 
 export QUILLON_SCREENSHOT_OUT="$out" QUILLON_SCREENSHOT_WAIT="$wait_seconds" \
        QUILLON_SCREENSHOT_STEPS="${QUILLON_SCREENSHOT_STEPS:-}" QUILLON_SCREENSHOT_WINDOW="${QUILLON_SCREENSHOT_WINDOW:-}"
-xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   "$0" "$@" &
   pid=$!
   sleep "$QUILLON_SCREENSHOT_WAIT"

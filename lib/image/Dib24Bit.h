@@ -3,6 +3,7 @@
 
 #include "lib/image/Dib.h"
 
+class QString;
 struct DecodedImage;
 struct ImageFileInfo;
 
@@ -15,8 +16,9 @@ public:
     int LoadImageFile(const std::filesystem::path& path) override;
     // The same from a picture already decoded as 24 bits; 0 or -1.
     int LoadDecodedImage(DecodedImage decoded);
-    // Whether a picture of that size and orientation fits an image, as decoded and as turned.
-    static bool CanHold(const ImageFileInfo& picture);
+    // Whether a picture of that size and orientation fits an image, as decoded and as turned;
+    // when not, *reason says so.
+    static bool CanHold(const ImageFileInfo& picture, QString* reason = nullptr);
     int ReadBmp(CFile* file) override;
     int LoadBitmapResource(UINT resourceId) override;
     // Formats 0 BMP, 1 PNG, 3 JPEG (at *quality when qualitySize is sizeof(int)), 4 TIFF.

@@ -7,28 +7,54 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+int Refused(const QString& reason) {
+    SetLastImageFileError(reason);
+    return -1;
+}
+
+}  // namespace
+
 int CDib24Bit::LoadImageFile(const std::filesystem::path& path) {
-    if (!IsEmpty()) return -1;
+    if (!IsEmpty()) return Refused(QStringLiteral("The picture is already filled."));
     GdiplusOnDemand session;
     if (!session.Ready()) return -1;
-    // The 8-bit reader takes palette pictures; the rest must fit an image before anything is decoded.
-    const auto header = ReadImageFileHeader(path);
-    if (!header || header->kind == PixelKind::Indexed8 || !CanHold(*header)) return -1;
-    auto decoded = DecodeImageFile(path, DecodeAs::Rgb24);
-    if (!decoded || decoded->info.kind == PixelKind::Indexed8) return -1;  // found only by decoding
+    QString reason;
+    const auto header = ReadImageFileHeader(path, &reason);
+    if (!header) return Refused(reason);
+    // The 8-bit reader takes palette pictures, and has said why when it refused one.
+    if (header->kind == PixelKind::Indexed8) return -1;
+    // The rest must fit an image before anything is decoded.
+    if (!CanHold(*header, &reason)) return Refused(reason);
+    auto decoded = DecodeImageFile(path, DecodeAs::Rgb24, &reason);
+    if (!decoded) return Refused(reason);
+    if (decoded->info.kind == PixelKind::Indexed8) return -1;  // found only by decoding
     return LoadDecodedImage(std::move(*decoded));
 }
 
-bool CDib24Bit::CanHold(const ImageFileInfo& picture) {
+bool CDib24Bit::CanHold(const ImageFileInfo& picture, QString* reason) {
     const bool quarterTurn = picture.orientation == 6 || picture.orientation == 8;
-    return PackedDibLayout::For(picture.width, picture.height, 24) &&
-           (!quarterTurn || PackedDibLayout::For(picture.height, picture.width, 24));
+    if (PackedDibLayout::For(picture.width, picture.height, 24) &&
+        (!quarterTurn || PackedDibLayout::For(picture.height, picture.width, 24))) {
+        return true;
+    }
+    if (reason) {
+        *reason = QStringLiteral("The picture is too large to open: %1 x %2 pixels, where a picture holds at most %3 "
+                                 "rows and 4 GB of pixels.")
+                      .arg(picture.width)
+                      .arg(picture.height)
+                      .arg(kMaxRows);
+    }
+    return false;
 }
 
 int CDib24Bit::LoadDecodedImage(DecodedImage decoded) {
+    if (!IsEmpty()) return Refused(QStringLiteral("The picture is already filled."));
     // What the decoder says is checked like any other outside input.
+    SetLastImageFileError(QStringLiteral("The picture is too large or damaged."));
     const ImageFileInfo info = decoded.info;
-    if (!IsEmpty() || decoded.bitsPerPixel != 24 || !CanHold(info) || decoded.stride < 3 * std::int64_t{info.width} ||
+    if (decoded.bitsPerPixel != 24 || !CanHold(info) || decoded.stride < 3 * std::int64_t{info.width} ||
         decoded.pixels.size() < static_cast<std::size_t>(decoded.stride) * info.height) {
         return -1;
     }
@@ -41,6 +67,7 @@ int CDib24Bit::LoadDecodedImage(DecodedImage decoded) {
         std::memcpy(GetPixelAddress(0, info.height - 1 - k), decoded.Line(k), 3 * static_cast<std::size_t>(info.width));
     }
     decoded = DecodedImage();  // before the turn, which holds the picture twice
+    SetLastImageFileError(QString());
     int orientation = 1;
     return ReadExifOrientation(info, &orientation) == 0 ? TurnUpright(orientation) : 0;
 }

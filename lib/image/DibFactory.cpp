@@ -34,13 +34,18 @@ std::unique_ptr<CDib> CreateDibOfBmpDepth(int bitsPerPixel) {
 }
 
 int LoadImageFileByDepth(const std::filesystem::path& path, CDib8Bit* indexed, CDib24Bit* colour) {
+    SetLastImageFileError(QStringLiteral("The picture is already filled."));
     if (!indexed->IsEmpty() || !colour->IsEmpty()) return -1;
     GdiplusOnDemand session;
     if (!session.Ready()) return -1;
     // A picture that may be a colour one must fit a colour image before anything is decoded.
-    const auto header = ReadImageFileHeader(path);
-    if (!header || (header->kind != PixelKind::Indexed8 && !CDib24Bit::CanHold(*header))) return -1;
-    auto decoded = DecodeImageFile(path, DecodeAs::Stored);
+    QString reason;
+    const auto header = ReadImageFileHeader(path, &reason);
+    std::optional<DecodedImage> decoded;
+    if (header && (header->kind == PixelKind::Indexed8 || CDib24Bit::CanHold(*header, &reason))) {
+        decoded = DecodeImageFile(path, DecodeAs::Stored, &reason);
+    }
+    SetLastImageFileError(reason);
     if (!decoded) return -1;
     if (decoded->bitsPerPixel == 8) return indexed->LoadDecodedImage(*decoded) == 0 ? 8 : -1;
     return colour->LoadDecodedImage(std::move(*decoded)) == 0 ? 24 : -1;

@@ -18,5 +18,6 @@ std::unique_ptr<CDib> CreateDibOfBmpDepth(int bitsPerPixel);
 // Decodes the picture file once and loads it into the empty `indexed` when it holds 8-bit
 // palette indices, as CDib8Bit::LoadImageFile does, or else into the empty `colour`, as
 // CDib24Bit::LoadImageFile does: 8 or 24, the depth of the image filled; -1 when the file
-// is refused (the image it was meant for may be half made).
+// is refused, with LastImageFileError() saying why (the image it was meant for may be half
+// made).
 int LoadImageFileByDepth(const std::filesystem::path& path, CDib8Bit* indexed, CDib24Bit* colour);

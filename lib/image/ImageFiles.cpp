@@ -18,6 +18,10 @@ QString LastImageFileError() { return t_lastError; }
 
 void SetLastImageFileError(const QString& reason) { t_lastError = reason; }
 
+QString WithImageFileReason(const QString& text) {
+    return t_lastError.isEmpty() ? text : text + QStringLiteral("\n\n") + t_lastError;
+}
+
 const char* MimeTypeOfFormat(int format) {
     static constexpr const char* kMimeTypes[] = {"image/bmp", "image/png", "image/gif", "image/jpeg", "image/tiff"};
     return format >= 0 && format < 5 ? kMimeTypes[format] : nullptr;

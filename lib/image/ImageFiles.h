@@ -14,6 +14,8 @@
 // reason the image-file library found); empty after one that succeeded.
 QString LastImageFileError();
 void SetLastImageFileError(const QString& reason);
+// A refusal's text and, below it, that reason, so that the user knows what to do.
+QString WithImageFileReason(const QString& text);
 
 // Save format codes: 0 BMP, 1 PNG, 2 GIF, 3 JPEG, 4 TIFF; null for any other code.
 const char* MimeTypeOfFormat(int format);

@@ -1,9 +1,8 @@
 #include "lib/palette/PaletteShare.h"
 
+#include "platform/codec/CheckedSaveFile.h"
 #include "platform/win/RuntimeFolder.h"
 #include "platform/win/SpecialFolders.h"
-
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -259,10 +258,10 @@ bool CPaletteShare::SaveBlock() {
     snapshot.savedCounter = snapshot.changeCounter;
     // Written under the lock, so no write can slip in unsaved, and renamed into place, so
     // that a reader never finds a short file.
-    QSaveFile file(QString::fromStdString(m_datPath.string()));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(reinterpret_cast<const char*>(&snapshot), sizeof snapshot) != sizeof snapshot) return false;
-    if (!file.commit()) return false;
+    CheckedSaveFile file(m_datPath);
+    if (!file.Open(nullptr)) return false;
+    const bool written = file.write(reinterpret_cast<const char*>(&snapshot), sizeof snapshot) == sizeof snapshot;
+    if (!written || !file.Commit(nullptr)) return false;
     m_block.savedCounter = snapshot.savedCounter;
     return true;
 }

@@ -36,13 +36,6 @@ LONG StoredSide(const wchar_t* name, LONG screenSide) {
     return static_cast<LONG>(std::clamp<DWORD>(*stored, kMinNewImageSide, kMaxNewImageSide));
 }
 
-// A refusal's text and, below it, what the image-file library found, so the user knows
-// what to do.
-QString WithReason(const QString& text) {
-    const QString reason = LastImageFileError();
-    return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
-}
-
 // The save format of a name: 2 GIF, 1 PNG, 0 BMP; nothing for a kind the program cannot write.
 std::optional<int> SaveFormatOf(const std::filesystem::path& path) {
     const QString extension = QString::fromStdString(path.extension().string()).toLower();
@@ -138,7 +131,7 @@ BOOL CCorvane_paintDoc::OnOpenDocument(const std::filesystem::path& path) {
     auto image = std::make_unique<CDib8Bit>();
     if (image->LoadImageFile(path) < 0 || !image->GetDrawInfo() || image->GetBitsPerPixel() != 8) {
         wait.reset();
-        AfxMessageBox(WithReason(QStringLiteral("We can only open .gif files and other 256 color files.")),
+        AfxMessageBox(WithImageFileReason(QStringLiteral("We can only open .gif files and other 256 color files.")),
                       MB_ICONINFORMATION);
         return FALSE;
     }
@@ -189,7 +182,8 @@ BOOL CCorvane_paintDoc::OnSaveDocument(const std::filesystem::path& path) {
     std::optional<CWaitCursor> wait(std::in_place);
     if (!m_pImage || m_pImage->SetPalette(&palette) != 0 || m_pImage->SaveImageFile(path, *format) != 0) {
         wait.reset();
-        AfxMessageBox(WithReason(QStringLiteral("Error writing to disk: the disk may be full.")), MB_ICONWARNING);
+        AfxMessageBox(WithImageFileReason(QStringLiteral("Error writing to disk: the disk may be full.")),
+                      MB_ICONWARNING);
         return FALSE;
     }
     RememberWorkFolder(ShellSettingsKey(), path);

@@ -119,6 +119,27 @@ std::optional<BmpLayout> CheckBmpLayout(const BmpHeaders& headers, std::int64_t 
     return layout;
 }
 
+bool BmpPixelsWithin(const BmpHeaders& headers, std::int64_t streamLength, QString* error) {
+    const BITMAPINFOHEADER& info = headers.info;
+    const std::int64_t pixelOffset =
+        headers.start + (headers.offBits != 0 ? headers.offBits
+                                              : (headers.hasFileHeader ? kBmpFileHeaderBytes : 0) + info.biSize);
+    const auto cutShort = [error](const QString& what) {
+        if (error) *error = QStringLiteral("The file ends too soon: %1.").arg(what);
+        return false;
+    };
+    if (pixelOffset > streamLength) return cutShort(QStringLiteral("the bitmap's pixels would begin past its end"));
+    constexpr DWORD kBitFields = 3;
+    const bool uncompressed = info.biCompression == BI_RGB || info.biCompression == kBitFields;
+    if (!uncompressed || info.biWidth < 1 || info.biBitCount < 1 || info.biBitCount > 32) return true;
+    const std::int64_t stride = (std::int64_t{info.biWidth} * info.biBitCount + 31) / 32 * 4;
+    const std::int64_t rows = std::abs(std::int64_t{info.biHeight});
+    if (stride * rows > streamLength - pixelOffset) {
+        return cutShort(QStringLiteral("the bitmap's pixels stop before its last row"));
+    }
+    return true;
+}
+
 std::optional<std::vector<PaletteColor>> ReadBmpColorTable(ByteStream& stream, const BmpLayout& layout) {
     std::vector<BYTE> table(4 * static_cast<std::size_t>(layout.colorCount));
     if (!stream.Seek(layout.tableOffset) || !stream.ReadAll(table.data(), static_cast<std::int64_t>(table.size()))) {

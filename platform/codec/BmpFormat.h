@@ -61,6 +61,11 @@ enum class BmpKinds { Classic, Loader };
 std::optional<BmpLayout> CheckBmpLayout(const BmpHeaders& headers, std::int64_t streamLength, QString* error,
                                         BmpKinds kinds = BmpKinds::Classic);
 
+// Whether the pixels of a bitmap of any depth begin inside a stream of the given length and,
+// when its rows are stored uncompressed, reach its last row; otherwise false and the reason
+// in *error. Readers that take other depths than this file's own (Qt's) check this first.
+bool BmpPixelsWithin(const BmpHeaders& headers, std::int64_t streamLength, QString* error);
+
 // The colour table of an 8-bit bitmap, colorCount entries.
 std::optional<std::vector<PaletteColor>> ReadBmpColorTable(ByteStream& stream, const BmpLayout& layout);
 // All pixelBytes of the rows, in the file's order; run-length encoded rows are decoded,

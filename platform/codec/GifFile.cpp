@@ -1,8 +1,7 @@
 #include "platform/codec/GifFile.h"
 
+#include "platform/codec/CheckedSaveFile.h"
 #include "platform/win/HugePages.h"
-
-#include <QSaveFile>
 
 #include <gif_lib.h>
 
@@ -13,7 +12,7 @@
 namespace {
 
 int WriteToSaveFile(GifFileType* gif, const GifByteType* bytes, int count) {
-    auto* file = static_cast<QSaveFile*>(gif->UserData);
+    auto* file = static_cast<CheckedSaveFile*>(gif->UserData);
     return static_cast<int>(file->write(reinterpret_cast<const char*>(bytes), count));
 }
 
@@ -131,8 +130,8 @@ bool WriteGif(const std::filesystem::path& path, const IndexedPicture& picture, 
         map->Colors[i] = {color.red, color.green, color.blue};
     }
 
-    QSaveFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
+    CheckedSaveFile file(path);
+    if (!file.Open(error)) return false;
     int code = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&file, WriteToSaveFile, &code));
     if (!gif) return Fail(error, GifMessage(code));
@@ -148,11 +147,11 @@ bool WriteGif(const std::filesystem::path& path, const IndexedPicture& picture, 
     GifFileType* raw = gif.release();
     written = EGifCloseFile(raw, &code) == GIF_OK && written;
     if (!written) {
-        file.cancelWriting();
-        return Fail(error, GifMessage(writeError != 0 ? writeError : code));
+        Fail(error, GifMessage(writeError != 0 ? writeError : code));
+        file.Cancel(error);
+        return false;
     }
-    if (!file.commit()) return Fail(error, file.errorString());
-    return true;
+    return file.Commit(error);
 }
 
 bool ReadGif(const std::filesystem::path& path, std::size_t maxPixelBytes, IndexedPicture& picture, QString* error) {

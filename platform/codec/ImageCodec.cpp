@@ -2,15 +2,16 @@
 
 #include "platform/codec/BmpFormat.h"
 #include "platform/codec/DeviceStream.h"
+#include "platform/codec/CheckedSaveFile.h"
 #include "platform/codec/ExifOrientation.h"
 #include "platform/codec/GifFile.h"
 #include "platform/codec/PngFile.h"
+#include "platform/codec/RegularFile.h"
 
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -59,6 +60,14 @@ std::uint32_t BigEndian32(const char* bytes) {
     return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
 }
 
+QString TooLargeToOpen(int width, int height) {
+    return QStringLiteral("The picture is too large to open: %1 x %2 pixels, where a picture may take at most %3 MB "
+                          "once decoded.")
+        .arg(width)
+        .arg(height)
+        .arg(kMaxDecodedBytes >> 20);
+}
+
 // Why a file is not read as an 8-bit palette picture, in words the user can act on.
 QString NotIndexedReason(PixelKind kind, ImageFileFormat format) {
     if (format == ImageFileFormat::Jpeg) return QStringLiteral("A JPEG picture has no palette.");
@@ -93,6 +102,8 @@ std::optional<ImageFileInfo> ProbeBmp(QFile& file, QString* error) {
     DeviceStream stream(file);
     const auto headers = ReadBmpHeaders(stream);
     if (!headers) return Refuse<ImageFileInfo>(error, QStringLiteral("The bitmap's headers are cut short."));
+    // Qt reads a bitmap cut short as one whose missing rows are black.
+    if (!BmpPixelsWithin(*headers, stream.Length(), error)) return std::nullopt;
     const BITMAPINFOHEADER& header = headers->info;
     ImageFileInfo info;
     info.format = ImageFileFormat::Bmp;
@@ -168,9 +179,7 @@ std::optional<QImage> ReadWithinCap(const std::filesystem::path& path, QString* 
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!WithinDecodeCap(size)) {
-        return Refuse<QImage>(error, QStringLiteral("The picture is too large: %1 x %2 pixels.")
-                                         .arg(size.width())
-                                         .arg(size.height()));
+        return Refuse<QImage>(error, TooLargeToOpen(size.width(), size.height()));
     }
     // Qt's own limit (in megabytes, however it counts them) must not refuse what ours admits.
     QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes / 1000000 + 1));
@@ -266,6 +275,7 @@ std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, Deco
 // The kind of a file that Qt decodes is found by decoding it, only when `decideKind`.
 std::optional<ImageFileInfo> ProbeFile(const std::filesystem::path& path, bool decideKind, QString* error) {
     if (!SessionOpen()) return Refuse<ImageFileInfo>(error, QStringLiteral("The image-file library is not started."));
+    if (!IsRegularFileToRead(path, error)) return std::nullopt;
     QFile file(QtPath(path));
     if (!file.open(QIODevice::ReadOnly)) return Refuse<ImageFileInfo>(error, file.errorString());
     const QByteArray head = file.peek(32);
@@ -320,9 +330,7 @@ std::optional<DecodedImage> DecodeIndexed(const std::filesystem::path& path, Dec
     }
     if (static_cast<std::uint64_t>(std::max(info.width, 0)) * static_cast<std::uint64_t>(std::max(info.height, 0)) >
         kMaxDecodedBytes) {
-        return Refuse<DecodedImage>(error, QStringLiteral("The picture is too large (%1 x %2 pixels).")
-                                               .arg(info.width)
-                                               .arg(info.height));
+        return Refuse<DecodedImage>(error, TooLargeToOpen(info.width, info.height));
     }
     if (info.format == ImageFileFormat::Bmp) return DecodeBmpIndexed(path, std::move(image), error);
     IndexedPicture picture;
@@ -336,16 +344,15 @@ std::optional<DecodedImage> DecodeIndexed(const std::filesystem::path& path, Dec
     return FromIndexedPicture(std::move(image), picture);
 }
 
-bool CommitOrCancel(QSaveFile& file, bool written, QString* error) {
+bool CommitOrCancel(CheckedSaveFile& file, bool written, QString* error) {
     if (!written) {
-        file.cancelWriting();
+        file.Cancel(error);
         return false;
     }
-    if (!file.commit()) return Fail(error, file.errorString());
-    return true;
+    return file.Commit(error);
 }
 
-bool EncodeWithQt(QSaveFile& file, const PictureView& picture, const char* format, int quality, QString* error) {
+bool EncodeWithQt(CheckedSaveFile& file, const PictureView& picture, const char* format, int quality, QString* error) {
     QImage image(picture.width, picture.height,
                  picture.bitsPerPixel == 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888);
     if (image.isNull()) return Fail(error, QStringLiteral("Out of memory."));
@@ -446,9 +453,13 @@ bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, co
         return WriteGif(path, indexed, error);
     }
 
-    QSaveFile file(QtPath(path));
+    const char* qtFormat = encoder.value == kJpegEncoder ? "jpeg" : encoder.value == kTiffEncoder ? "tiff" : nullptr;
+    if (!qtFormat && encoder.value != kBmpEncoder && encoder.value != kPngEncoder) {
+        return Fail(error, QStringLiteral("There is no such encoder."));
+    }
+    CheckedSaveFile file(path);
+    if (!file.Open(error)) return false;
     if (encoder.value == kBmpEncoder) {
-        if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
         DeviceStream stream(file);
         const BmpPicture bmp{.width = picture.width,
                              .height = picture.height,
@@ -458,17 +469,9 @@ bool EncodeImageFile(const std::filesystem::path& path, const CLSID& encoder, co
                              .palette = picture.palette,
                              .bottomRow = picture.Line(picture.height - 1),
                              .rowStep = -picture.stride};
-        const bool written = WriteBmp(stream, bmp);
-        if (!written && error) *error = file.errorString();
-        return CommitOrCancel(file, written, error);
+        return CommitOrCancel(file, WriteBmp(stream, bmp), error);
     }
-    if (encoder.value == kPngEncoder) {
-        if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
-        return CommitOrCancel(file, WritePng(file, picture, error), error);
-    }
-    const char* format = encoder.value == kJpegEncoder ? "jpeg" : encoder.value == kTiffEncoder ? "tiff" : nullptr;
-    if (!format) return Fail(error, QStringLiteral("There is no such encoder."));
-    if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
+    if (encoder.value == kPngEncoder) return CommitOrCancel(file, WritePng(file, picture, error), error);
     const int jpegQuality = encoder.value == kJpegEncoder ? quality : kEncoderDefaultQuality;
-    return CommitOrCancel(file, EncodeWithQt(file, picture, format, jpegQuality, error), error);
+    return CommitOrCancel(file, EncodeWithQt(file, picture, qtFormat, jpegQuality, error), error);
 }

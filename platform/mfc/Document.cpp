@@ -38,7 +38,9 @@ void CDocument::Serialize(CArchive& /*ar*/) {}
 bool CDocument::ReadArchive(const std::filesystem::path& path, QString* reason) {
     try {
         CFile file;
-        if (!file.Open(path, CFile::modeRead)) throw CFileException("The file cannot be opened for reading.");
+        if (!file.Open(path, CFile::modeRead)) {
+            throw CFileException("The file cannot be opened for reading. " + file.OpenFailure().toStdString());
+        }
         CArchive archive(&file, CArchive::load);
         Serialize(archive);
         archive.Close();

@@ -1,16 +1,57 @@
 #include "platform/mfc/File.h"
 
+#include "platform/codec/RegularFile.h"
+
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <system_error>
 
 #include <unistd.h>
 
+namespace {
+
+// The name of a new file that a save puts in place of `target` when done: target.<8 hex digits>.tmp.
+QString ReplacementName(const QString& target) {
+    return QStringLiteral("%1.%2.tmp").arg(target).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+bool IsReplacementName(const std::string& name, const std::string& target) {
+    constexpr std::size_t kDigits = 8;
+    const std::string suffix = ".tmp";
+    if (name.size() != target.size() + 1 + kDigits + suffix.size() || !name.starts_with(target + '.') ||
+        !name.ends_with(suffix)) {
+        return false;
+    }
+    const auto digits = name.begin() + static_cast<std::ptrdiff_t>(target.size() + 1);
+    return std::all_of(digits, digits + kDigits,
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
+}
+
+// A save killed before its rename leaves its new file behind; the next save of the same file
+// removes such files, and nothing else.
+void RemoveLeftoverReplacements(const std::filesystem::path& path) {
+    const std::string target = path.filename().string();
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (IsReplacementName(entry->path().filename().string(), target) &&
+            entry->symlink_status(error).type() == std::filesystem::file_type::regular) {
+            std::filesystem::remove(entry->path(), error);
+        }
+    }
+}
+
+}  // namespace
+
 CFile::~CFile() { DiscardReplacement(); }
 
 bool CFile::Open(const std::filesystem::path& path, UINT openFlags) {
     if (m_file.isOpen()) return false;
+    m_refusal.clear();
     QIODevice::OpenMode mode;
     switch (openFlags & 0x3) {
     case modeRead:
@@ -31,6 +72,9 @@ bool CFile::Open(const std::filesystem::path& path, UINT openFlags) {
     if ((mode & QIODevice::WriteOnly) && (openFlags & modeCreate) && (openFlags & modeReplaceOnClose)) {
         return OpenReplacement(path, mode);
     }
+    if ((mode & QIODevice::ReadOnly) && !path.string().starts_with(":/") && !IsRegularFileToRead(path, &m_refusal)) {
+        return false;
+    }
     if (mode & QIODevice::WriteOnly) mode |= (openFlags & modeCreate) ? QIODevice::Truncate : QIODevice::ExistingOnly;
     m_file.setFileName(QString::fromStdString(path.string()));
     return m_file.open(mode);
@@ -38,11 +82,11 @@ bool CFile::Open(const std::filesystem::path& path, UINT openFlags) {
 
 bool CFile::OpenReplacement(const std::filesystem::path& path, QIODevice::OpenMode mode) {
     const QString target = QString::fromStdString(path.string());
+    RemoveLeftoverReplacements(path);
     // A new name each time, opened only if it does not exist yet, so that nothing another
     // user placed there (a link to a file of ours) is written through.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name =
-            QStringLiteral("%1.%2.tmp").arg(target).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name = ReplacementName(target);
         m_file.setFileName(name);
         if (m_file.open(mode | QIODevice::NewOnly)) {
             if (QFile::exists(target)) m_file.setPermissions(QFile::permissions(target));
@@ -126,6 +170,8 @@ void CFile::Write(const void* buffer, UINT count) {
         Fail("The file cannot be written.");
     }
 }
+
+QString CFile::OpenFailure() const { return m_refusal.isEmpty() ? m_file.errorString() : m_refusal; }
 
 void CFile::Fail(const char* what) const {
     const QString reason = m_file.errorString();

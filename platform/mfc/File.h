@@ -39,8 +39,13 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     // Opens a file; a path beginning with ":/" names one of the program's resources
-    // (read only). False when the file cannot be opened or is already open.
+    // (read only). False when the file cannot be opened or is already open; a read mode
+    // takes regular files only, refusing a named pipe, socket, device or folder at once.
+    // With modeReplaceOnClose, new files that earlier saves of the path left behind
+    // (path.<8 hex digits>.tmp) are removed first.
     bool Open(const std::filesystem::path& path, UINT openFlags);
+    // Why the last Open failed.
+    QString OpenFailure() const;
     // Writes what is still buffered and closes the file; throws when that write fails or,
     // with modeReplaceOnClose, when the new file cannot take the old one's place.
     void Close();
@@ -66,6 +71,7 @@ private:
     void DiscardReplacement();
 
     QFile m_file;
+    QString m_refusal;  // why Open refused the path before trying it
     // The path that Close replaces; empty unless opened with modeReplaceOnClose.
     std::filesystem::path m_replacedPath;
 };

@@ -1,10 +1,14 @@
 #include "platform/win/RegistryStore.h"
 
+#include "platform/win/FileReplacement.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QSettings>
+#include <QLockFile>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -16,7 +20,7 @@ const QString kBinaryTag = QStringLiteral("hex:");
 const QString kPathTag = QStringLiteral("path:");
 
 // Names are stored case-folded, so that every spelling finds the same entry. A key path
-// becomes a settings group ("" for the root); nothing when a name cannot be stored.
+// becomes a group of the file ("" for the root); nothing when a name cannot be stored.
 std::optional<QString> SettingsGroup(const QString& keyPath) {
     QStringList parts;
     for (const QString& part : keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
@@ -95,15 +99,30 @@ LONG Decode(const QString& text, const std::filesystem::path& storeFolder, Regis
 }  // namespace
 
 RegistryStore::RegistryStore(const std::filesystem::path& file, Access access)
-    : m_file(std::filesystem::absolute(file)),
-      m_access(access),
-      m_settings(std::make_unique<QSettings>(QString::fromStdString(m_file.string()), QSettings::IniFormat)) {
-    // Parses every section now, so that damage shows before anything is written.
-    m_settings->allKeys();
-    if (m_settings->status() == QSettings::FormatError) KeepDamagedFile();
+    : m_file(std::filesystem::absolute(file)), m_access(access) {
+    Load();
 }
 
 RegistryStore::~RegistryStore() = default;
+
+bool RegistryStore::FileStamp::operator==(const FileStamp& other) const {
+    return size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec && inode == other.inode;
+}
+
+RegistryStore::FileStamp RegistryStore::StampOf(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return {};
+    return {status.st_size, status.st_mtim, status.st_ino};
+}
+
+void RegistryStore::Load() {
+    // Read whole at once, so that damage shows before anything is written.
+    m_stamp = StampOf(m_file);
+    QFile in(QString::fromStdString(m_file.string()));
+    m_contents = SettingsFile(in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray());
+    if (m_contents.Damaged()) KeepDamagedFile();
+}
 
 std::filesystem::path RegistryStore::UserStoreFile() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -120,7 +139,7 @@ std::filesystem::path RegistryStore::MachineStoreFile() {
 }
 
 void RegistryStore::KeepDamagedFile() {
-    // Qt keeps what it could read and writes only that back, so the original is kept beside it.
+    // Only what could be read is written back, so the original is kept beside it.
     const QString path = QString::fromStdString(m_file.string());
     QString message =
         QStringLiteral("The settings file %1 is damaged: the settings that could be read are used").arg(path);
@@ -137,21 +156,22 @@ void RegistryStore::KeepDamagedFile() {
 LONG RegistryStore::CheckKey(const QString& keyPath) const {
     const std::optional<QString> group = SettingsGroup(keyPath);
     if (!group) return ERROR_INVALID_PARAMETER;
-    if (group->isEmpty()) return ERROR_SUCCESS;
-    m_settings->beginGroup(*group);
-    const bool exists = !m_settings->childKeys().isEmpty() || !m_settings->childGroups().isEmpty();
-    m_settings->endGroup();
-    return exists ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    if (group->isEmpty() || m_contents.HasGroup(*group)) return ERROR_SUCCESS;
+    const QString below = *group + QLatin1Char('/');
+    const auto changed = m_changed.lower_bound(below);
+    return changed != m_changed.end() && changed->first.startsWith(below) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 LONG RegistryStore::Query(const QString& keyPath, const QString& valueName, RegistryValue& value) const {
     const std::optional<QString> key = SettingsKey(keyPath, valueName);
     if (!key) return ERROR_INVALID_PARAMETER;
-    const QVariant stored = m_settings->value(*key);
-    if (!stored.isValid()) return ERROR_FILE_NOT_FOUND;
+    const auto changed = m_changed.find(*key);
+    if (changed != m_changed.end()) return Decode(changed->second, m_file.parent_path(), value);
+    std::optional<QString> text;
+    if (!m_contents.Find(*key, text)) return ERROR_FILE_NOT_FOUND;
     // A hand-edited line with bare commas reads as a list: not one of ours.
-    if (stored.typeId() != QMetaType::QString) return ERROR_INVALID_DATA;
-    return Decode(stored.toString(), m_file.parent_path(), value);
+    if (!text) return ERROR_INVALID_DATA;
+    return Decode(*text, m_file.parent_path(), value);
 }
 
 LONG RegistryStore::Set(const QString& keyPath, const QString& valueName, const RegistryValue& value) {
@@ -159,20 +179,27 @@ LONG RegistryStore::Set(const QString& keyPath, const QString& valueName, const 
     if (m_unsafeToWrite) return ERROR_BADDB;
     const std::optional<QString> key = SettingsKey(keyPath, valueName);
     if (!key) return ERROR_INVALID_PARAMETER;
-    m_settings->setValue(*key, Encode(value));
+    m_changed[*key] = Encode(value);
     return m_writesHeld ? ERROR_SUCCESS : Sync();
 }
 
 LONG RegistryStore::Sync() {
-    // Writes under a lock file and merges with what other programs wrote meanwhile.
-    m_settings->sync();
-    switch (m_settings->status()) {
-    case QSettings::NoError:
-        return ERROR_SUCCESS;
-    case QSettings::AccessError:
+    if (m_access == Access::ReadOnly || m_changed.empty()) return ERROR_SUCCESS;
+    std::error_code ignored;
+    std::filesystem::create_directories(m_file.parent_path(), ignored);
+    // The lock file other programs of the suite take, as the settings files always had.
+    QLockFile lock(QString::fromStdString(m_file.string()) + QStringLiteral(".lock"));
+    if (!lock.lock()) return ERROR_ACCESS_DENIED;
+    if (!(StampOf(m_file) == m_stamp)) Load();
+    if (m_unsafeToWrite) return ERROR_BADDB;
+    QByteArray bytes = m_contents.WithValues(m_changed);
+    QString error;
+    if (!ReplaceFileContents(m_file, bytes, &error)) {
+        qWarning("The settings file %s cannot be written: %s", m_file.c_str(), qUtf8Printable(error));
         return ERROR_ACCESS_DENIED;
-    case QSettings::FormatError:
-        break;  // what could be read was merged and written; the original was kept
     }
+    m_stamp = StampOf(m_file);
+    m_contents = SettingsFile(std::move(bytes));
+    m_changed.clear();
     return ERROR_SUCCESS;
 }

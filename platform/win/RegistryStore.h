@@ -4,17 +4,19 @@
 // without regard to case. Each value keeps its type in its text ("dword:0000002a",
 // "sz:text", "hex:01,ff"), so that a DWORD and the string "42" stay apart.
 
+#include "platform/win/SettingsFile.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinTypes.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <filesystem>
-#include <memory>
-#include <variant>
+#include <sys/types.h>
 
-class QSettings;
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <variant>
 
 // A folder or file relative to the store's own folder ("path:../../bin/"). The build
 // writes these into the machine store so that the installation can be moved; they
@@ -54,16 +56,29 @@ public:
 
     // From now on values stay in memory until Sync.
     void HoldWrites() { m_writesHeld = true; }
-    // Writes what was set to the file, merged with what other programs wrote meanwhile.
+    // Writes what was set to the file, merged with what other programs wrote meanwhile: under
+    // a lock file, the file is read again if it changed, and replaced whole.
     LONG Sync();
     const std::filesystem::path& File() const { return m_file; }
 
 private:
+    // Which version of the file was read: another program's write changes one of these.
+    struct FileStamp {
+        off_t size = -1;
+        timespec modified{};
+        ino_t inode = 0;
+        bool operator==(const FileStamp& other) const;
+    };
+    static FileStamp StampOf(const std::filesystem::path& file);
+
+    void Load();
     void KeepDamagedFile();
 
     std::filesystem::path m_file;
     Access m_access;
-    std::unique_ptr<QSettings> m_settings;
+    SettingsFile m_contents;
+    FileStamp m_stamp;
+    std::map<QString, QString> m_changed;  // the texts set since the last write, by key
     bool m_unsafeToWrite = false;  // damaged, and no copy of it could be kept
     bool m_writesHeld = false;
 };

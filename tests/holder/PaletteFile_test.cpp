@@ -7,11 +7,14 @@
 #include "lib/image/GdiplusSession.h"
 #include "lib/image/ImageFiles.h"
 #include "platform/codec/GifFile.h"
+#include "tests/support/FixtureFiles.h"
 
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -70,6 +73,18 @@ protected:
         return path;
     }
 
+    // The first `keep` bytes of a file.
+    std::filesystem::path CutShort(const std::filesystem::path& from, const char* name, std::size_t keep) const {
+        const Bytes bytes = ReadFixtureFile(from);
+        WriteFixtureFile(Path(name), Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep)));
+        return Path(name);
+    }
+
+    std::filesystem::path Pipe(const char* name) const {
+        EXPECT_EQ(mkfifo(Path(name).c_str(), 0600), 0);
+        return Path(name);
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -99,12 +114,14 @@ TEST_F(PaletteFileTest, PalettesOfPictureFiles) {
         {"1-bit", Path("one.bmp"), -1},
         {"4-bit", FourBitBmp(), -1},
         {"missing", Path("missing.gif"), -1},
+        {"24-bit 100 x 20 cut short", CutShort(Path("short.bmp"), "cut.bmp", 5000), -1},
+        {"named pipe", Pipe("pipe.gif"), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LOGPALETTE palette{kPaletteVersion, 7, {}};
         const bool read = ReadPaletteFile(c.file, &palette);
-        ASSERT_EQ(read, c.colours >= 0);
+        ASSERT_EQ(read, c.colours >= 0) << LastImageFileError().toStdString();
         if (!read) {
             EXPECT_EQ(palette.palNumEntries, 7);
             continue;

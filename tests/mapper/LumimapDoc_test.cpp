@@ -147,7 +147,9 @@ TEST_F(LumimapDocument, AFailedOpenKeepsThePictureThatWasThere) {
     for (const char* name : {"broken.jpg", "missing.png"}) {
         EXPECT_FALSE(document.OnOpenDocument(PathOf(name)));
         ASSERT_FALSE(boxes.shown.empty());
-        EXPECT_EQ(boxes.shown.back().text, QStringLiteral("We can only open image files."));
+        // The sentence, and below it why the file was refused.
+        EXPECT_TRUE(boxes.shown.back().text.startsWith(QStringLiteral("We can only open image files.\n\n")))
+            << boxes.shown.back().text.toStdString();
         EXPECT_EQ(boxes.shown.back().type, UINT{MB_ICONINFORMATION});
         EXPECT_EQ(document.m_pImage.get(), before);
         EXPECT_TRUE(document.m_pPalette);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QString>
 
 #include <vector>
@@ -75,4 +77,37 @@ TEST(File, AFailedWriteOfBufferedTextThrowsAtTheLatestWhenClosing) {
             file.Close();
         },
         CFileException);
+}
+
+TEST(File, ReadingRefusesWhatIsNotARegularFileAtOnce) {
+    TempEnvironment environment;
+    const auto pipe = environment.Root() / "waves.hrpparms";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    CFile file;
+    EXPECT_FALSE(file.Open(pipe, CFile::modeRead));  // and does not wait for a writer
+    EXPECT_EQ(file.OpenFailure(),
+              QStringLiteral("waves.hrpparms is a named pipe, not a file: only regular files are opened."));
+    EXPECT_FALSE(file.Open(environment.Root(), CFile::modeRead | CFile::typeText));
+    EXPECT_TRUE(file.OpenFailure().endsWith(QStringLiteral("is a folder, not a file: only regular files are opened.")));
+}
+
+TEST(File, ASaveRemovesTheNewFilesThatKilledSavesLeftAndNothingElse) {
+    TempEnvironment environment;
+    const auto folder = environment.Root() / "saves";
+    std::filesystem::create_directory(folder);
+    const char* leftovers[] = {"waves.hrpparms.0123abcd.tmp", "waves.hrpparms.ffffffff.tmp"};
+    const char* others[] = {"waves.hrpparms.0123abc.tmp",   "waves.hrpparms.0123abcde.tmp",
+                            "waves.hrpparms.0123abcg.tmp",  "waves.hrpparms.0123abcd.tmpx",
+                            "other.hrpparms.0123abcd.tmp",  "waves.hrpparms.0123abcd",
+                            "xwaves.hrpparms.0123abcd.tmp"};
+    for (const char* name : leftovers) WriteFixtureFile(folder / name, {'x'});
+    for (const char* name : others) WriteFixtureFile(folder / name, {'x'});
+
+    CFile file;
+    ASSERT_TRUE(file.Open(folder / "waves.hrpparms", CFile::modeWrite | CFile::modeCreate | CFile::modeReplaceOnClose));
+    file.Write("new", 3);
+    file.Close();
+    for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const char* name : others) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_EQ(ReadFixtureFile(folder / "waves.hrpparms"), Bytes({'n', 'e', 'w'}));
 }

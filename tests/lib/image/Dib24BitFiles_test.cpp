@@ -6,6 +6,7 @@
 
 #include "tests/lib/image/ImageFixtures.h"
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/PngChunks.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QBuffer>
@@ -237,10 +238,27 @@ TEST_F(PictureInput, SizesBeyondWhatAnImageHoldsAreRefusedBeforeDecoding) {
         EXPECT_EQ(image.LoadImageFile(PathOf(claim.name)), -1);
         EXPECT_TRUE(image.IsEmpty());
     }
+    // The user is told it is the size, and the limit, not damage.
+    CDib24Bit photo;
+    photo.CreateDib(4, 4, 3780, 3780, nullptr);
+    ASSERT_EQ(photo.SaveImageFile(PathOf("large.png"), 1), 0);
+    Bytes png = ReadFixtureFile(PathOf("large.png"));
+    const std::size_t header = FindChunk(png, "IHDR");
+    PutBigEndian(png, header + 8, 12000);
+    PutBigEndian(png, header + 12, 12000);
+    FixChunkCrc(png, header);
+    WriteFixtureFile(PathOf("large.png"), png);
+    for (const char* name : {"huge.jpg", "large.png"}) {
+        CDib24Bit image;
+        EXPECT_EQ(image.LoadImageFile(PathOf(name)), -1);
+        EXPECT_TRUE(LastImageFileError().startsWith(QStringLiteral("The picture is too large to open: ")))
+            << LastImageFileError().toStdString();
+    }
     GdiplusOnDemand session;
     QString error;
     EXPECT_FALSE(DecodeImageFile(PathOf("huge.jpg"), DecodeAs::Rgb24, &error));
-    EXPECT_EQ(error, QStringLiteral("The picture is too large: 60000 x 60000 pixels."));
+    EXPECT_EQ(error, QStringLiteral("The picture is too large to open: 60000 x 60000 pixels, where a picture may take "
+                                   "at most 256 MB once decoded."));
 }
 
 TEST(MapRgbToGrayIndex, TakesTheMeanOfTheThreeBytesWithinTheLimits) {

@@ -191,6 +191,8 @@ TEST_F(ImageFileKinds, RefusedFilesSayWhy) {
     rle8TopDown[14 + 8] = 0xFD;  // height -3
     std::fill(rle8TopDown.begin() + 14 + 9, rle8TopDown.begin() + 14 + 12, 0xFF);
     Bytes rle8Cut = Bitmap(40, kBmpRle8, {0, 4, 3, 4});  // a literal run cut short
+    Bytes farOffset = Bitmap(40, BI_RGB);
+    farOffset[12] = 1;  // pixels at 65536 and more
 
     QImage photo(8, 8, QImage::Format_RGB888);
     photo.fill(Qt::darkCyan);
@@ -218,6 +220,9 @@ TEST_F(ImageFileKinds, RefusedFilesSayWhy) {
         {"rle8-topdown.bmp", rle8TopDown, "bottom-up"},
         {"rle8-cut.bmp", rle8Cut, "pixels"},
         {"24bit.bmp", Bitmap(40, BI_RGB, Bytes(36, 0), 3780, 24), "not an 8-bit one"},
+        {"cut.bmp", Bitmap(40, BI_RGB, Bytes(11, 1)), "The file ends too soon"},
+        {"cut24bit.bmp", Bitmap(40, BI_RGB, Bytes(35, 0), 3780, 24), "The file ends too soon"},
+        {"far.bmp", farOffset, "The file ends too soon"},
         {"four.tif", FourBitTiff(), "colours"},
         {"photo.jpg", jpeg, "no palette"},
         // Damaged JPEG headers: what the reader decides is never taken on its word.
@@ -312,7 +317,8 @@ TEST_F(ImageFileKinds, ATiffIsDecodedOnlyWithinTheCapEvenToFindItsKind) {
     GdiplusOnDemand session;
     QString error;
     EXPECT_FALSE(ProbeImageFile(PathOf("huge.tif"), &error));
-    EXPECT_EQ(error, QStringLiteral("The picture is too large: 60000 x 60000 pixels."));
+    EXPECT_EQ(error, QStringLiteral("The picture is too large to open: 60000 x 60000 pixels, where a picture may take "
+                                   "at most 256 MB once decoded."));
     CDib8Bit indexed;
     CDib24Bit colour;
     EXPECT_EQ(LoadImageFileByDepth(PathOf("huge.tif"), &indexed, &colour), -1);

@@ -4,17 +4,18 @@
 #include "lib/image/GdiplusSession.h"
 #include "platform/codec/GifFile.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/PngChunks.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -251,32 +252,106 @@ TEST_F(ImageFiles, OperationsStartTheLibraryOnlyWhenTheProgramHasNot) {
 }
 
 TEST_F(ImageFiles, AFailedSaveKeepsTheOldFile) {
-    // Pixels that do not compress, so that every format writes well past the limit below.
-    CDib8Bit image;
-    MakeFixture(image, 300, 200);
+    // Pixels that do not compress, so that every format writes well past 4096 bytes.
+    CDib8Bit large;
+    MakeFixture(large, 300, 200);
     std::uint32_t seed = 1;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x) {
             seed = seed * 1664525 + 1013904223;
-            *image.GetPixelAddress(x, y) = static_cast<BYTE>((seed >> 24) % 17);
+            *large.GetPixelAddress(x, y) = static_cast<BYTE>((seed >> 24) % 17);
         }
+    // Outputs that fit the save file's own buffer fail only when it is flushed.
+    CDib8Bit small;
+    MakeFixture(small, 16, 16);
+    CDib8Bit bitmap;
+    MakeFixture(bitmap, 60, 60);
+    LOGPALETTE strip{kPaletteVersion, 256, {}};
 
+    const struct {
+        const char* name;
+        rlim_t limit;
+        std::function<int(const std::filesystem::path&)> save;
+    } table[] = {
+        {"large BMP", 4096, [&](const auto& path) { return large.SaveImageFile(path, 0); }},
+        {"large PNG", 4096, [&](const auto& path) { return large.SaveImageFile(path, 1); }},
+        {"large GIF", 4096, [&](const auto& path) { return large.SaveImageFile(path, 2); }},
+        {"large JPEG", 4096, [&](const auto& path) { return large.SaveImageFile(path, 3); }},
+        {"large TIFF", 4096, [&](const auto& path) { return large.SaveImageFile(path, 4); }},
+        {"small BMP", 100, [&](const auto& path) { return small.SaveImageFile(path, 0); }},
+        {"small PNG", 100, [&](const auto& path) { return small.SaveImageFile(path, 1); }},
+        {"small GIF", 100, [&](const auto& path) { return small.SaveImageFile(path, 2); }},
+        {"small JPEG", 100, [&](const auto& path) { return small.SaveImageFile(path, 3); }},
+        {"small TIFF", 100, [&](const auto& path) { return small.SaveImageFile(path, 4); }},
+        {"60 x 60 BMP", 100, [&](const auto& path) { return bitmap.SaveImageFile(path, 0); }},
+        {"palette strip", 100, [&](const auto& path) { return SavePaletteStripGif(path, &strip) ? 0 : -1; }},
+    };
     const Bytes old = {'o', 'l', 'd'};
-    for (const int format : {0, 1, 2}) {
-        SCOPED_TRACE(format);
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
         WriteFixtureFile(PathOf("picture"), old);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved;
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int result = image.SaveImageFile(PathOf("picture"), format);
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        int result = 0;
+        {
+            FileSizeLimit limit(row.limit);
+            result = row.save(PathOf("picture"));
+        }
         EXPECT_EQ(result, -1);
+        // The write's own cause, not the encoder's "Unknown error".
+        EXPECT_TRUE(LastImageFileError().startsWith(QStringLiteral("File too large")))
+            << LastImageFileError().toStdString();
         EXPECT_EQ(ReadFixtureFile(PathOf("picture")), old);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_environment.Root()),
                                 std::filesystem::directory_iterator()),
                   6);  // the environment's five folders and the picture: no temporary file left
     }
+}
+
+TEST_F(ImageFiles, ASaveIntoAFolderThatCannotBeWrittenSaysSo) {
+    // Not a folder at all, so that it cannot be written even by root.
+    WriteFixtureFile(PathOf("notes"), {'n'});
+    CDib8Bit image;
+    MakeFixture(image);
+    for (const int format : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(image.SaveImageFile(PathOf("notes") / "picture", format), -1);
+        EXPECT_EQ(LastImageFileError(), QStringLiteral("The folder %1 cannot be written: Not a directory.")
+                                            .arg(QString::fromStdString(PathOf("notes").string())));
+    }
+}
+
+TEST_F(ImageFiles, ReadersRefuseWhatIsNotARegularFileAtOnce) {
+    // Opening a named pipe would wait for a writer that never comes.
+    for (const char* name : {"pipe.gif", "pipe.bmp", "pipe.png", "pipe.jpg", "pipe.tif"}) {
+        ASSERT_EQ(mkfifo(PathOf(name).c_str(), 0600), 0);
+    }
+    std::filesystem::create_directory(PathOf("folder.png"));
+    const struct {
+        const char* name;
+        const char* kind;
+    } table[] = {{"pipe.gif", "a named pipe"}, {"pipe.bmp", "a named pipe"}, {"pipe.png", "a named pipe"},
+                 {"pipe.jpg", "a named pipe"}, {"pipe.tif", "a named pipe"}, {"folder.png", "a folder"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const QString refusal =
+            QStringLiteral("%1 is %2, not a file: only regular files are opened.").arg(row.name, row.kind);
+        CDib8Bit indexed;
+        EXPECT_EQ(indexed.LoadImageFile(PathOf(row.name)), -1);
+        EXPECT_EQ(LastImageFileError(), refusal);
+        CDib24Bit color;
+        EXPECT_EQ(color.LoadImageFile(PathOf(row.name)), -1);
+        EXPECT_EQ(LastImageFileError(), refusal);
+    }
+}
+
+TEST_F(ImageFiles, AColourBitmapThatEndsTooSoonIsRefused) {
+    // Qt's reader would take it, the missing rows black.
+    CDib24Bit color;
+    ASSERT_EQ(color.CreateDib(60, 60, 3780, 3780, nullptr), 0);
+    ASSERT_EQ(color.SaveImageFile(PathOf("color.bmp"), 0), 0);
+    const Bytes bytes = ReadFixtureFile(PathOf("color.bmp"));
+    WriteFixtureFile(PathOf("cut.bmp"), Bytes(bytes.begin(), bytes.begin() + 5000));
+    CDib24Bit cut;
+    EXPECT_EQ(cut.LoadImageFile(PathOf("cut.bmp")), -1);
+    EXPECT_EQ(LastImageFileError(),
+              QStringLiteral("The file ends too soon: the bitmap's pixels stop before its last row."));
 }

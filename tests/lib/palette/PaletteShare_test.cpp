@@ -1,6 +1,7 @@
 #include "lib/palette/PaletteShare.h"
 
 #include "platform/win/RuntimeFolder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -311,6 +312,24 @@ TEST_F(PaletteShareTest, AFailedSaveIsReportedAndStillLetsGo) {
     EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
     EXPECT_EQ(share->Connect(kChannel, 0), 0);
     EXPECT_EQ(MappedBlock().clientCount, 1u);
+}
+
+TEST_F(PaletteShareTest, ASaveThatCannotReachTheDiskKeepsTheOldBlock) {
+    ASSERT_EQ(Connected()->Disconnect(), 0);
+    const Bytes old = ReadFixtureFile(SavePath());
+    auto share = Connected();
+    const LOGPALETTE palette = OneColor(7, 8, 9);
+    DWORD counter = 0;
+    ASSERT_TRUE(share->WritePalette(&palette, &counter, 0, 256));
+    {
+        // The block fits the save file's buffer: the write fails only when it is flushed.
+        FileSizeLimit limit(100);
+        EXPECT_EQ(share->Disconnect(), -1);
+    }
+    EXPECT_EQ(ReadFixtureFile(SavePath()), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(SavePath().parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(PaletteShareTest, RotationMovesEveryEntryAndRefusesAFullTurn) {
