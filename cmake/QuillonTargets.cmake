@@ -1,11 +1,15 @@
 # Helpers shared by every folder's build file.
 include(GoogleTest)
 
-# quillon_add_library(name DIR folder LIBS deps...): a static library of every source in a folder tree.
+# quillon_add_library(name DIR folder LIBS deps... [EXCLUDE files...]): a static library of every
+# source in a folder tree but the excluded ones (paths relative to the folder).
 # A folder with no sources yet gives an interface library, so that others can link it already.
 function(quillon_add_library name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${ARG_DIR}/${excluded})
+  endforeach()
   if(sources)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
     add_library(${name} STATIC ${sources} ${headers})

@@ -1,6 +1,7 @@
 #include "paint/shell/UndoSnapshot.h"
 
 #include "lib/image/Dib8Bit.h"
+#include "platform/win/HugePages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,13 +48,17 @@ bool CUndoSnapshot::TileMatches(const CDib8Bit& picture, int tile) const {
 }
 
 std::shared_ptr<const CUndoSnapshot::Tile> CUndoSnapshot::CopyTile(const CDib8Bit& picture, int tile) const {
-    const TileArea area = AreaOf(tile);
     auto copy = std::make_shared<Tile>();
+    CopyTileInto(picture, tile, *copy);
+    return copy;
+}
+
+void CUndoSnapshot::CopyTileInto(const CDib8Bit& picture, int tile, Tile& copy) const {
+    const TileArea area = AreaOf(tile);
     for (int y = 0; y < area.height; ++y) {
-        std::memcpy(copy->data() + y * kSide, picture.GetPixelAddress(area.left, area.bottom + y),
+        std::memcpy(copy.data() + y * kSide, picture.GetPixelAddress(area.left, area.bottom + y),
                     static_cast<std::size_t>(area.width));
     }
-    return copy;
 }
 
 void CUndoSnapshot::WriteTile(CDib8Bit& picture, int tile) const {
@@ -93,12 +98,20 @@ int CUndoSnapshot::Capture(const CDib8Bit& picture, const CUndoSnapshot* previou
         m_height = size.cy;
         m_columns = (size.cx + kSide - 1) / kSide;
         const int rows = (size.cy + kSide - 1) / kSide;
+        // A whole picture's tiles are one block, faulted in once by huge pages where possible;
+        // the block goes when the last state sharing one of its tiles goes.
+        const auto count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_columns);
+        const std::shared_ptr<Tile[]> block = std::make_shared_for_overwrite<Tile[]>(count);
+        AdviseHugePages(block.get(), count * sizeof(Tile));
         m_rows.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row) {
             auto tiles = std::make_shared<TileRow>();
             tiles->reserve(static_cast<std::size_t>(m_columns));
             for (int column = 0; column < m_columns; ++column) {
-                tiles->push_back(CopyTile(picture, row * m_columns + column));
+                const int tile = row * m_columns + column;
+                Tile& copy = block[static_cast<std::size_t>(tile)];
+                CopyTileInto(picture, tile, copy);
+                tiles->push_back(std::shared_ptr<const Tile>(block, &copy));
             }
             m_rows.push_back(std::move(tiles));
         }

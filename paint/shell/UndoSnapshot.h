@@ -55,6 +55,7 @@ private:
     bool SameShape(const CUndoSnapshot& other) const;
     bool TileMatches(const CDib8Bit& picture, int tile) const;
     std::shared_ptr<const Tile> CopyTile(const CDib8Bit& picture, int tile) const;
+    void CopyTileInto(const CDib8Bit& picture, int tile, Tile& copy) const;
     void WriteTile(CDib8Bit& picture, int tile) const;
 
     int m_width = 0;

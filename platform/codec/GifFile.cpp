@@ -1,6 +1,7 @@
 #include "platform/codec/GifFile.h"
 
 #include "platform/codec/CheckedSaveFile.h"
+#include "platform/win/HugePages.h"
 
 #include <gif_lib.h>
 
@@ -51,10 +52,36 @@ bool SkipExtension(GifFileType* gif) {
     return true;
 }
 
+// Room for the whole picture, to be faulted in by huge pages where the system allows.
+void ReservePixels(IndexedPicture& picture) {
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    AdviseHugePages(picture.pixels.data(), picture.pixels.capacity());
+}
+
+// A frame of exactly the screen, lines in order (the usual GIF): its lines are decoded straight
+// into the picture, each line's memory written once.
+bool ReadScreenFrame(GifFileType* gif, IndexedPicture& picture) {
+    const auto width = static_cast<std::size_t>(picture.width);
+    picture.pixels.clear();
+    ReservePixels(picture);
+    for (int row = 0; row < picture.height; ++row) {
+        const std::size_t start = picture.pixels.size();
+        picture.pixels.resize(start + width);
+        if (DGifGetLine(gif, picture.pixels.data() + start, picture.width) != GIF_OK) return false;
+    }
+    return true;
+}
+
 // Reads the frame's lines (in the four passes of an interlaced frame) and copies the
-// part inside the screen into the picture.
-bool ReadFrame(GifFileType* gif, IndexedPicture& picture) {
+// part inside the screen into the picture, the rest of which holds the background.
+bool ReadFrame(GifFileType* gif, IndexedPicture& picture, std::uint8_t background) {
     const GifImageDesc& frame = gif->Image;
+    if (!frame.Interlace && frame.Left == 0 && frame.Top == 0 && frame.Width == picture.width &&
+        frame.Height == picture.height) {
+        return ReadScreenFrame(gif, picture);
+    }
+    ReservePixels(picture);
+    picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, background);
     std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
     const int left = std::clamp(frame.Left, 0, picture.width);
     const int right = std::clamp(frame.Left + frame.Width, 0, picture.width);
@@ -159,8 +186,7 @@ bool ReadGif(const std::filesystem::path& path, std::size_t maxPixelBytes, Index
             picture.palette[i] = {map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue};
         }
         const auto background = static_cast<std::uint8_t>(gif->SColorMap ? gif->SBackGroundColor : 0);
-        picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, background);
-        if (!ReadFrame(gif.get(), picture)) return GifFail(error, gif.get());
+        if (!ReadFrame(gif.get(), picture, background)) return GifFail(error, gif.get());
         return true;
     }
 }

@@ -1,16 +1,30 @@
 #include "platform/mfc/HtmlHelp.h"
 
-#include "platform/mfc/QtHelpViewer.h"
+#include "platform/mfc/OnDemandModule.h"
 
 namespace {
 
 HelpViewer* g_pReplacement = nullptr;
 
+// Stands in when the help module cannot be loaded: the program goes on without help.
+class NoHelpViewer : public HelpViewer {
+public:
+    bool ShowContext(const QString& /*helpFile*/, DWORD /*context*/) override { return false; }
+    bool ShowTopic(const QString& /*helpFile*/, const QString& /*page*/) override { return false; }
+};
+
+HelpViewer* LoadHelpViewer() {
+    const auto make = reinterpret_cast<HelpViewer* (*)()>(OnDemandModuleEntry("quillon_help", "QuillonHelpViewer"));
+    return make ? make() : nullptr;
+}
+
 }  // namespace
 
 HelpViewer& HelpViewer::Current() {
-    static QtHelpViewer qtHelp;
-    return g_pReplacement ? *g_pReplacement : qtHelp;
+    if (g_pReplacement) return *g_pReplacement;
+    static HelpViewer* const qtHelp = LoadHelpViewer();
+    static NoHelpViewer none;
+    return qtHelp ? *qtHelp : none;
 }
 
 void HelpViewer::Replace(HelpViewer* viewer) { g_pReplacement = viewer; }

@@ -1,7 +1,8 @@
 #pragma once
 // The help viewer (HtmlHelpW with HH_HELP_CONTEXT and HH_DISPLAY_TOPIC): shows the topic of a
 // context number, or a named page, of a program's help collection. One replaceable service;
-// the real one is Qt's help system (QtHelpViewer).
+// the real one is Qt's help system (QtHelpViewer), in the module "quillon_help" loaded at the
+// first request.
 
 #include "platform/win/WindowMessage.h"
 

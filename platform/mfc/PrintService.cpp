@@ -1,43 +1,37 @@
 #include "platform/mfc/PrintService.h"
 
-#include "platform/mfc/ExecModal.h"
-
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include "platform/mfc/OnDemandModule.h"
 
 namespace {
 
 PrintService* g_pReplacement = nullptr;
 
+// Stands in when printing cannot be loaded: every dialog counts as cancelled.
+class NoPrintService : public PrintService {
+public:
+    bool ChoosePrinter(QPrinter& /*printer*/, QWidget* /*parent*/) override { return false; }
+    void Preview(QPrinter& /*printer*/, QWidget* /*parent*/, const std::function<void(QPrinter*)>& /*render*/) override {}
+    bool SetupPage(QPrinter& /*printer*/, QWidget* /*parent*/) override { return false; }
+};
+
+template <typename Object>
+Object* PrintingObject(const char* entry) {
+    const auto make = reinterpret_cast<Object* (*)()>(OnDemandModuleEntry("quillon_printing", entry));
+    return make ? make() : nullptr;
+}
+
 }  // namespace
 
 PrintService& PrintService::Current() {
-    static QtPrintService desktop;
-    return g_pReplacement ? *g_pReplacement : desktop;
+    if (g_pReplacement) return *g_pReplacement;
+    static PrintService* desktop = PrintingObject<PrintService>("QuillonPrintService");
+    static NoPrintService none;
+    return desktop ? *desktop : none;
 }
 
 void PrintService::Replace(PrintService* service) { g_pReplacement = service; }
 
-bool QtPrintService::ChoosePrinter(QPrinter& printer, QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
-    return ExecModal(dialog) == QDialog::Accepted;
-}
-
-void QtPrintService::Preview(QPrinter& printer, QWidget* parent, const std::function<void(QPrinter*)>& render) {
-    QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&render](QPrinter* target) { render(target); });
-    ExecModal(dialog);
-}
-
-bool QtPrintService::SetupPage(QPrinter& printer, QWidget* parent) {
-    QPageSetupDialog dialog(&printer, parent);
-    return ExecModal(dialog) == QDialog::Accepted;
-}
-
-QPrinter& AfxGetPrinter() {
-    // Never destroyed: it may outlive the application object's last use of it.
-    static auto* printer = new QPrinter(QPrinter::HighResolution);
-    return *printer;
+QPrinter* AfxGetPrinter() {
+    static QPrinter* printer = PrintingObject<QPrinter>("QuillonPrinter");
+    return printer;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's printing: the program's printer (chosen by print setup and kept for the
 // run), the print dialog, the print preview and the page setup. One replaceable service,
-// so that tests print to a PDF file without a dialog.
+// so that tests print to a PDF file without a dialog. The desktop's printing is the module
+// "quillon_printing" (QtPrintService), loaded at the first print.
 
 #include <functional>
 
@@ -26,13 +27,6 @@ public:
     static void Replace(PrintService* service);
 };
 
-class QtPrintService : public PrintService {
-public:
-    bool ChoosePrinter(QPrinter& printer, QWidget* parent) override;
-    void Preview(QPrinter& printer, QWidget* parent, const std::function<void(QPrinter*)>& render) override;
-    bool SetupPage(QPrinter& printer, QWidget* parent) override;
-};
-
 // The program's printer, made at its first use and kept for the program's life, so that
-// print setup holds for every later print.
-QPrinter& AfxGetPrinter();
+// print setup holds for every later print; null when printing cannot be loaded.
+QPrinter* AfxGetPrinter();

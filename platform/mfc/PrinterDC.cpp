@@ -6,7 +6,9 @@
 
 CPrinterDC::CPrinterDC(QPrinter* printer, SIZE logicalSize) {
     if (!printer) return;
-    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    // The device's resolution is the printer's (read as a paint device: print support loads
+    // with the printing module).
+    const QRect page = printer->pageLayout().paintRectPixels(printer->logicalDpiX());
     const double width = std::max<LONG>(logicalSize.cx, 1);
     const double height = std::max<LONG>(logicalSize.cy, 1);
     const double scale = std::min(page.width() / width, page.height() / height);

@@ -32,7 +32,8 @@ void CView::OnPaint() {
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
     if (info->m_bPreview) return TRUE;
-    return PrintService::Current().ChoosePrinter(AfxGetPrinter(), GetWidget()) ? TRUE : FALSE;
+    QPrinter* printer = AfxGetPrinter();
+    return printer && PrintService::Current().ChoosePrinter(*printer, GetWidget()) ? TRUE : FALSE;
 }
 
 void CView::OnPrint(CDC* dc, CPrintInfo* /*info*/) {
@@ -45,8 +46,10 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo* info) {
     GetClientRect(&client);
     info->m_rectDraw = client;
     CPrinterDC dc(printer, {client.right - client.left, client.bottom - client.top});
+    // Pages turn through the paint device: print support itself loads with the printing module.
+    QPagedPaintDevice* pages = printer;
     for (UINT page = info->GetMinPage(); page <= info->GetMaxPage(); ++page) {
-        if (page != info->GetMinPage() && !printer->newPage()) return;
+        if (page != info->GetMinPage() && !pages->newPage()) return;
         info->m_nCurPage = page;
         OnPrint(&dc, info);
     }
@@ -54,15 +57,15 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo* info) {
 
 void CView::OnFilePrint() {
     CPrintInfo info;
-    if (!OnPreparePrinting(&info)) return;
-    PrintPages(&AfxGetPrinter(), &info);
+    QPrinter* printer = AfxGetPrinter();
+    if (!printer || !OnPreparePrinting(&info)) return;
+    PrintPages(printer, &info);
 }
 
 void CView::OnFilePrintPreview() {
     CPrintInfo info;
     info.m_bPreview = TRUE;
-    if (!OnPreparePrinting(&info)) return;
-    PrintService::Current().Preview(AfxGetPrinter(), GetWidget(), [this, &info](QPrinter* printer) {
-        PrintPages(printer, &info);
-    });
+    QPrinter* printer = AfxGetPrinter();
+    if (!printer || !OnPreparePrinting(&info)) return;
+    PrintService::Current().Preview(*printer, GetWidget(), [this, &info](QPrinter* page) { PrintPages(page, &info); });
 }

@@ -164,7 +164,9 @@ void CWinApp::OnFileNew() {
 }
 
 void CWinApp::OnFilePrintSetup() {
-    PrintService::Current().SetupPage(AfxGetPrinter(), m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
+    if (QPrinter* printer = AfxGetPrinter()) {
+        PrintService::Current().SetupPage(*printer, m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
+    }
 }
 
 void CWinApp::AddToRecentFileList(const std::filesystem::path& path) {

@@ -1,5 +1,7 @@
 #include "platform/win/GlobalBlock.h"
 
+#include "platform/win/HugePages.h"
+
 #include <cstdlib>
 #include <utility>
 
@@ -29,6 +31,7 @@ GlobalBlock GlobalBlock::Allocate(std::size_t bytes) {
     // calloc leaves large blocks to the kernel's zero pages instead of writing them.
     block.m_bytes.reset(static_cast<BYTE*>(std::calloc(bytes, 1)));
     if (block.m_bytes) block.m_size = bytes;
+    AdviseHugePages(block.m_bytes.get(), block.m_size);
     return block;
 }
 

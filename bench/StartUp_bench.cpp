@@ -1,0 +1,182 @@
+// Time and CPU from the start of a program to its first frame on the screen, against a Qt hello
+// window built beside it, measured alternately in the same run on a virtual display of their
+// own: the paint program empty and with a 3840 x 2160 and a 7680 x 4320 GIF.
+//
+// The first frame is the program's first backing-store flush to the X server, seen by a probe
+// preloaded into both programs alike (FirstFrameProbe), which then ends the program.
+// Environment: QUILLON_BENCH_ROUNDS (7; the medians count), QUILLON_BENCH_STAGE (a staged
+// installation to measure instead of this build's, for a before-and-after comparison).
+#include "lib/system/RegistryHelpers.h"
+#include "paint/shell/ShellConstants.h"
+#include "platform/codec/GifFile.h"
+
+#include "bench/BenchProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 800;
+
+std::string Setting(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+double Now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+struct FirstFrame {
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// A home of its own and a display of its own, shared by every start of this process.
+struct StartUpWorld {
+    StartUpWorld() : home(std::filesystem::temp_directory_path() / ("quillon-startup-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(home / "runtime");
+        std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+        setenv("QUILLON_RUNTIME_DIR", (home / "runtime" / "Quillon").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (!display.name.empty()) setenv("DISPLAY", display.name.c_str(), 1);
+
+        const wchar_t* key = kCorvanePaintConstants.settingsKey;
+        RegWriteDword(HKEY_CURRENT_USER, key, L"AlreadyRanOnceFlag", 1);
+        RegWriteDword(HKEY_CURRENT_USER, key, L"left", 0);
+        RegWriteDword(HKEY_CURRENT_USER, key, L"top", 0);
+        RegWriteDword(HKEY_CURRENT_USER, key, L"width", kWindowWidth);
+        RegWriteDword(HKEY_CURRENT_USER, key, L"height", kWindowHeight);
+        RegWriteDword(HKEY_CURRENT_USER, key, L"MaximizedFlag", 0);
+    }
+    ~StartUpWorld() { std::filesystem::remove_all(home); }
+
+    std::filesystem::path home;
+    VirtualDisplay display{1920, 1080};
+};
+
+StartUpWorld& World() {
+    static StartUpWorld world;
+    return world;
+}
+
+// Starts the program with the probe and waits for its first frame; zero seconds when it ended
+// without one, or showed none within a minute.
+FirstFrame Start(const std::vector<std::string>& command) {
+    const std::filesystem::path report = World().home / "first-frame";
+    std::filesystem::remove(report);
+    const double start = Now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("LD_PRELOAD", FIRST_FRAME_PROBE, 1);
+        setenv("QUILLON_FIRST_FRAME_FILE", report.c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+        if (waited == 60000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return {};
+        }
+        usleep(1000);
+    }
+    FirstFrame frame;
+    std::ifstream file(report);
+    if (file >> frame.seconds >> frame.cpuSeconds) frame.seconds -= start;
+    return frame;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A picture of bands and fine texture over the whole palette, as GIF.
+std::filesystem::path MakeGif(int width, int height) {
+    const std::filesystem::path path = World().home / ("picture-" + std::to_string(width) + ".gif");
+    if (std::filesystem::exists(path)) return path;
+    IndexedPicture picture;
+    picture.width = width;
+    picture.height = height;
+    for (int i = 0; i < 256; ++i) {
+        const auto level = static_cast<std::uint8_t>(i);
+        picture.palette.push_back({level, static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7)});
+    }
+    picture.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x + y) / 16 + ((x ^ y) & 3));
+        }
+    }
+    WriteGif(path, picture);
+    return path;
+}
+
+void BM_StartUp(benchmark::State& state, int pictureWidth, int pictureHeight) {
+    if (World().display.name.empty()) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    const std::filesystem::path stage = Setting("QUILLON_BENCH_STAGE", QUILLON_STAGE_DIR);
+    std::vector<std::string> program{(stage / "bin" / "corvane_paint").string()};
+    if (pictureWidth > 0) program.push_back(MakeGif(pictureWidth, pictureHeight).string());
+    const std::vector<std::string> hello{HELLO_WINDOW,
+                                         std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)};
+    const int rounds = std::stoi(Setting("QUILLON_BENCH_ROUNDS", "7"));
+
+    // One start of each first, so that every measured start finds its files in memory.
+    Start(hello);
+    Start(program);
+    std::vector<double> helloSeconds, helloCpu, programSeconds, programCpu;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            const FirstFrame helloFrame = Start(hello);
+            const FirstFrame programFrame = Start(program);
+            if (helloFrame.seconds <= 0 || programFrame.seconds <= 0) {
+                state.SkipWithError("a program ended or hung without showing a frame");
+                return;
+            }
+            helloSeconds.push_back(helloFrame.seconds);
+            helloCpu.push_back(helloFrame.cpuSeconds);
+            programSeconds.push_back(programFrame.seconds);
+            programCpu.push_back(programFrame.cpuSeconds);
+        }
+    }
+    state.counters["hello_ms"] = Median(helloSeconds) * 1000;
+    state.counters["program_ms"] = Median(programSeconds) * 1000;
+    state.counters["time_ratio"] = Median(programSeconds) / Median(helloSeconds);
+    state.counters["hello_cpu_ms"] = Median(helloCpu) * 1000;
+    state.counters["program_cpu_ms"] = Median(programCpu) * 1000;
+    state.counters["cpu_ratio"] = Median(programCpu) / Median(helloCpu);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_StartUp, empty, 0, 0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartUp, gif_3840x2160, 3840, 2160)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartUp, gif_7680x4320, 7680, 4320)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
