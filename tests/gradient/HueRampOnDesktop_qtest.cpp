@@ -29,10 +29,7 @@ class HueRampOnDesktopTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (!VirtualDesktop::Running()) {
-            QSKIP(qPrintable(QStringLiteral("No virtual desktop: %1").arg(VirtualDesktop::StartFailure())));
-        }
-        QVERIFY2(VirtualDesktop::Running()->WaitForWindowManager(), "openbox did not take the display");
+        REQUIRE_VIRTUAL_DESKTOP();
     }
     void init() { m_env.emplace(); }
     void cleanup() { m_env.reset(); }

@@ -42,10 +42,7 @@ class SwatchPickerHelpDesktopTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (!VirtualDesktop::Running()) {
-            QSKIP(qPrintable(QStringLiteral("No virtual desktop: %1").arg(VirtualDesktop::StartFailure())));
-        }
-        QVERIFY2(VirtualDesktop::Running()->WaitForWindowManager(), "openbox did not take the display");
+        REQUIRE_VIRTUAL_DESKTOP();
     }
 
     void theHelpWindowIsUsableAndClosesBesideTheModalWindow() {

@@ -40,10 +40,7 @@ class ToolWindowStackingTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (!VirtualDesktop::Running()) {
-            QSKIP(qPrintable(QStringLiteral("No virtual desktop: %1").arg(VirtualDesktop::StartFailure())));
-        }
-        QVERIFY2(VirtualDesktop::Running()->WaitForWindowManager(), "openbox did not take the display");
+        REQUIRE_VIRTUAL_DESKTOP();
     }
     void init() { m_env.emplace(); }
     void cleanup() { m_env.reset(); }
