@@ -1,9 +1,7 @@
 #include "mapper/LumimapDoc.h"
 
-#include "lib/image/Dib24Bit.h"
 #include "lib/image/DibFactory.h"
 #include "lib/image/ImageFiles.h"
-#include "lib/image/ImageHelpers.h"
 #include "lib/image/PaletteHelpers.h"
 #include "mapper/MapperDib8Bit.h"
 #include "mapper/MappingFilterDlg.h"
@@ -61,15 +59,9 @@ std::unique_ptr<CDib8Bit> CLumimapDoc::LoadPicture(const std::filesystem::path& 
                                                    bool* modified) {
     *modified = false;
     auto picture = std::make_unique<CMapperDib8Bit>();
-    CDib24Bit photo;
-    const int depth = LoadImageFileByDepth(path, picture.get(), &photo);
+    const int depth = LoadImageFileAsIndices(path, picture.get(), kLowestGrey, kHighestGrey, kGreyPelsPerMeter);
     if (depth == 8) return picture;
     if (depth != 24) return nullptr;
-    const CSize size = photo.GetSize();
-    if (picture->CreateDib(size.cx, size.cy, kGreyPelsPerMeter, kGreyPelsPerMeter, nullptr) != 0 ||
-        MapRgbToGrayIndex(picture.get(), &photo, kLowestGrey, kHighestGrey) == 0) {
-        return nullptr;
-    }
     LOGPALETTE grey = GreyRampPalette();
     grey.palPalEntry[0] = {0, 0, 0, 0};
     PutBackground(grey.palPalEntry[0], background);

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite
-  libgif-dev libpng-dev libjpeg-dev
+  libgif-dev libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick x11-utils openbox xdotool
   clang libclang-rt-dev

@@ -254,6 +254,10 @@ def exif(orientation=None, big=True, entries=()):
 def photo_seeds():
     write("PhotoReader", "colour.jpg", jpeg(16, 8))
     write("PhotoReader", "grey.jpg", jpeg(8, 8, components=1))
+    # Four channels: CMYK, and YCCK as Adobe's marker (transform 2) says.
+    write("PhotoReader", "cmyk.jpg", jpeg(16, 8, components=4, dc=(200, -150, 140, 180)))
+    write("PhotoReader", "ycck.jpg", jpeg(16, 8, components=4, dc=(200, -150, 140, 180),
+                                          before=segment(0xEE, b"Adobe\0\x64\0\0\0\0\x02")))
     write("PhotoReader", "exif-6-big-endian.jpg", jpeg(16, 8, before=exif(6)))
     write("PhotoReader", "exif-3-little-endian.jpg", jpeg(16, 16, before=exif(3, big=False)))
     write("PhotoReader", "exif-1.jpg", jpeg(8, 16, before=exif(1)))

@@ -6,6 +6,7 @@
 #include "lib/image/GdiplusSession.h"
 #include "lib/image/ImageFiles.h"
 #include "lib/image/PackedDib.h"
+#include "lib/image/UprightGreyLines.h"
 
 std::unique_ptr<CDib> CreateDibFromPackedDib(GlobalBlock& block) {
     const auto inspected = InspectPackedDib(block);
@@ -33,20 +34,42 @@ std::unique_ptr<CDib> CreateDibOfBmpDepth(int bitsPerPixel) {
     }
 }
 
+namespace {
+
+// A picture that may be a colour one must fit a colour image before anything is decoded.
+bool MayDecode(const std::filesystem::path& path, QString* reason) {
+    const auto header = ReadImageFileHeader(path, reason);
+    return header && (header->kind == PixelKind::Indexed8 || CDib24Bit::CanHold(*header, reason));
+}
+
+}  // namespace
+
 int LoadImageFileByDepth(const std::filesystem::path& path, CDib8Bit* indexed, CDib24Bit* colour) {
     SetLastImageFileError(QStringLiteral("The picture is already filled."));
     if (!indexed->IsEmpty() || !colour->IsEmpty()) return -1;
     GdiplusOnDemand session;
     if (!session.Ready()) return -1;
-    // A picture that may be a colour one must fit a colour image before anything is decoded.
     QString reason;
-    const auto header = ReadImageFileHeader(path, &reason);
     std::optional<DecodedImage> decoded;
-    if (header && (header->kind == PixelKind::Indexed8 || CDib24Bit::CanHold(*header, &reason))) {
-        decoded = DecodeImageFile(path, DecodeAs::Stored, &reason);
-    }
+    if (MayDecode(path, &reason)) decoded = DecodeImageFile(path, DecodeAs::Stored, &reason);
     SetLastImageFileError(reason);
     if (!decoded) return -1;
     if (decoded->bitsPerPixel == 8) return indexed->LoadDecodedImage(*decoded) == 0 ? 8 : -1;
     return colour->LoadDecodedImage(std::move(*decoded)) == 0 ? 24 : -1;
+}
+
+int LoadImageFileAsIndices(const std::filesystem::path& path, CDib8Bit* image, BYTE lo, BYTE hi,
+                           LONG greyPelsPerMeter) {
+    SetLastImageFileError(QStringLiteral("The picture is already filled."));
+    if (!image->IsEmpty()) return -1;
+    GdiplusOnDemand session;
+    if (!session.Ready()) return -1;
+    QString reason;
+    UprightGreyLines grey(*image, lo, hi, greyPelsPerMeter);
+    std::optional<DecodedImage> decoded;
+    if (MayDecode(path, &reason)) decoded = DecodeImageFile(path, grey, &reason);
+    SetLastImageFileError(reason);
+    if (!decoded) return -1;
+    if (decoded->bitsPerPixel == 8) return image->LoadDecodedImage(*decoded) == 0 ? 8 : -1;
+    return 24;
 }

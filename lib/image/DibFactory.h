@@ -21,3 +21,10 @@ std::unique_ptr<CDib> CreateDibOfBmpDepth(int bitsPerPixel);
 // is refused, with LastImageFileError() saying why (the image it was meant for may be half
 // made).
 int LoadImageFileByDepth(const std::filesystem::path& path, CDib8Bit* indexed, CDib24Bit* colour);
+// As LoadImageFileByDepth, into the one empty `image`: an 8-bit palette picture as it is; any
+// other as the grey indices MapRgbToGrayIndex(lo, hi) gives for the picture CDib24Bit::LoadImageFile
+// would load, at greyPelsPerMeter and without a palette, each line mapped as it is decoded so
+// that the colour picture is never held whole. 8 or 24, the depth of the file's picture; -1 when
+// the file is refused (the image may be half made).
+int LoadImageFileAsIndices(const std::filesystem::path& path, CDib8Bit* image, BYTE lo, BYTE hi,
+                           LONG greyPelsPerMeter);

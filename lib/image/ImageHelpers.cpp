@@ -52,12 +52,14 @@ int MapRgbToGrayIndex(CDib8Bit* target, const CDib24Bit* source, BYTE lo, BYTE h
     const CSize size = target->GetSize();
     if (!(source->GetSize() == size)) return 0;
     for (int y = 0; y < size.cy; ++y) {
-        BYTE* to = target->GetPixelAddress(0, y);
-        const BYTE* from = source->GetPixelAddress(0, y);
-        for (int x = 0; x < size.cx; ++x, from += 3) {
-            const int grey = (from[0] + from[1] + from[2]) / 3;
-            to[x] = std::min<BYTE>(std::max<BYTE>(static_cast<BYTE>(grey), lo), hi);
-        }
+        MapLineToGrayIndex(target->GetPixelAddress(0, y), source->GetPixelAddress(0, y), size.cx, lo, hi);
     }
     return 1;
+}
+
+void MapLineToGrayIndex(BYTE* to, const BYTE* from, int count, BYTE lo, BYTE hi) {
+    for (int x = 0; x < count; ++x, from += 3) {
+        const int grey = (from[0] + from[1] + from[2]) / 3;
+        to[x] = std::min<BYTE>(std::max<BYTE>(static_cast<BYTE>(grey), lo), hi);
+    }
 }

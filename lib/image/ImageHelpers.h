@@ -19,3 +19,5 @@ int PixelsEqual(const CDib* a, const CDib* b);
 // to lo and then lowered to hi; 1, or 0 when the pictures differ in size or are not an 8-bit
 // and a 24-bit picture.
 int MapRgbToGrayIndex(CDib8Bit* target, const CDib24Bit* source, BYTE lo, BYTE hi);
+// The same for `count` pixels of blue, green, red.
+void MapLineToGrayIndex(BYTE* to, const BYTE* from, int count, BYTE lo, BYTE hi);

@@ -5,6 +5,7 @@
 #include "platform/codec/CheckedSaveFile.h"
 #include "platform/codec/ExifOrientation.h"
 #include "platform/codec/GifFile.h"
+#include "platform/codec/JpegFile.h"
 #include "platform/codec/PngFile.h"
 #include "platform/codec/RegularFile.h"
 
@@ -173,14 +174,14 @@ bool WithinDecodeCap(const QSize& size) {
            kMaxDecodedBytes;
 }
 
+QString TooLarge(const QSize& size) { return TooLargeToOpen(size.width(), size.height()); }
+
 // Decodes with Qt, once the size the file states is known to be within the cap.
 std::optional<QImage> ReadWithinCap(const std::filesystem::path& path, QString* error) {
     QImageReader reader(QtPath(path));
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    if (!WithinDecodeCap(size)) {
-        return Refuse<QImage>(error, TooLargeToOpen(size.width(), size.height()));
-    }
+    if (!WithinDecodeCap(size)) return Refuse<QImage>(error, TooLarge(size));
     // Qt's own limit (in megabytes, however it counts them) must not refuse what ours admits.
     QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes / 1000000 + 1));
     QImage decoded = reader.read();
@@ -272,6 +273,59 @@ std::optional<DecodedImage> DecodeWithQt(const std::filesystem::path& path, Deco
     return image;
 }
 
+// A resolution as Qt's reader gives it, which is its images' default (the screen's) when the
+// file states none.
+double DpiOrQtDefault(std::int64_t dotsPerMetre, bool horizontal) {
+    if (dotsPerMetre > 0) return DpiOfDotsPerMetre(dotsPerMetre);
+    const QImage fresh(1, 1, QImage::Format_Mono);
+    return DpiOfDotsPerMetre(horizontal ? fresh.dotsPerMeterX() : fresh.dotsPerMeterY());
+}
+
+// Decodes a JPEG line by line into `colours`, once its size is known to be within the cap.
+bool DecodeJpeg(const std::filesystem::path& path, DecodedImage& image, ColourLineSink& colours, QString* error) {
+    const auto begin = [&](const JpegFrame& frame) {
+        const QSize size(frame.width, frame.height);
+        if (!WithinDecodeCap(size)) return Fail(error, TooLarge(size));
+        image.info.width = frame.width;
+        image.info.height = frame.height;
+        image.info.dpiX = DpiOrQtDefault(frame.dotsPerMetreX, true);
+        image.info.dpiY = DpiOrQtDefault(frame.dotsPerMetreY, false);
+        image.bitsPerPixel = 24;
+        image.eightBitColour = !frame.grey;
+        return colours.Begin(image.info);
+    };
+    const auto line = [&](int k, const std::uint8_t* pixels) { colours.Line(k, pixels); };
+    return ReadJpegLines(path, begin, line, error);
+}
+
+// Keeps a colour picture's lines in the decoded image, each written once into memory taken
+// for all of them, which is never filled beforehand.
+class KeptLines : public ColourLineSink {
+public:
+    explicit KeptLines(DecodedImage& image) : m_image(image) {}
+
+    bool Begin(const ImageFileInfo& info) override {
+        m_image.stride = 3 * std::int64_t{info.width};
+        m_image.pixels.reserve(static_cast<std::size_t>(m_image.stride) * info.height);
+        return true;
+    }
+    void Line(int /*k*/, const std::uint8_t* pixels) override {
+        m_image.pixels.insert(m_image.pixels.end(), pixels, pixels + m_image.stride);
+    }
+
+private:
+    DecodedImage& m_image;
+};
+
+std::optional<DecodedImage> DecodeColours(const std::filesystem::path& path, DecodedImage image, QString* error) {
+    if (image.info.format != ImageFileFormat::Jpeg) {
+        return DecodeWithQt(path, std::move(image), DecodeAs::Rgb24, error);
+    }
+    KeptLines kept(image);
+    if (!DecodeJpeg(path, image, kept, error)) return std::nullopt;
+    return image;
+}
+
 // The kind of a file that Qt decodes is found by decoding it, only when `decideKind`.
 std::optional<ImageFileInfo> ProbeFile(const std::filesystem::path& path, bool decideKind, QString* error) {
     if (!SessionOpen()) return Refuse<ImageFileInfo>(error, QStringLiteral("The image-file library is not started."));
@@ -344,6 +398,26 @@ std::optional<DecodedImage> DecodeIndexed(const std::filesystem::path& path, Dec
     return FromIndexedPicture(std::move(image), picture);
 }
 
+std::optional<DecodedImage> DecodeProbed(const std::filesystem::path& path, const ImageFileInfo& info, DecodeAs as,
+                                         QString* error) {
+    DecodedImage image;
+    image.info = info;
+    std::optional<DecodedImage> decoded;
+    if (KindFoundByDecoding(info.format)) {
+        decoded = DecodeWithQt(path, std::move(image), as, error);
+    } else if (as == DecodeAs::Rgb24 || (as == DecodeAs::Stored && info.kind != PixelKind::Indexed8)) {
+        decoded = DecodeColours(path, std::move(image), error);
+    } else {
+        image.bitsPerPixel = 8;
+        decoded = DecodeIndexed(path, std::move(image), error);
+    }
+    if (decoded && decoded->bitsPerPixel == 8) {
+        CoverEveryIndex(decoded->palette, decoded->info.width, decoded->info.height,
+                        [&](int k) { return decoded->Line(k); });
+    }
+    return decoded;
+}
+
 bool CommitOrCancel(CheckedSaveFile& file, bool written, QString* error) {
     if (!written) {
         file.Cancel(error);
@@ -407,21 +481,24 @@ std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, Q
 std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as, QString* error) {
     const auto info = ProbeFile(path, false, error);
     if (!info) return std::nullopt;
-    DecodedImage image;
-    image.info = *info;
-    std::optional<DecodedImage> decoded;
-    if (KindFoundByDecoding(info->format)) {
-        decoded = DecodeWithQt(path, std::move(image), as, error);
-    } else if (as == DecodeAs::Rgb24 || (as == DecodeAs::Stored && info->kind != PixelKind::Indexed8)) {
-        decoded = DecodeWithQt(path, std::move(image), DecodeAs::Rgb24, error);
-    } else {
-        image.bitsPerPixel = 8;
-        decoded = DecodeIndexed(path, std::move(image), error);
+    return DecodeProbed(path, *info, as, error);
+}
+
+std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, ColourLineSink& colours,
+                                            QString* error) {
+    const auto info = ProbeFile(path, false, error);
+    if (!info) return std::nullopt;
+    if (info->format == ImageFileFormat::Jpeg) {
+        DecodedImage image;
+        image.info = *info;
+        if (!DecodeJpeg(path, image, colours, error)) return std::nullopt;
+        return image;
     }
-    if (decoded && decoded->bitsPerPixel == 8) {
-        CoverEveryIndex(decoded->palette, decoded->info.width, decoded->info.height,
-                        [&](int k) { return decoded->Line(k); });
-    }
+    auto decoded = DecodeProbed(path, *info, DecodeAs::Stored, error);
+    if (!decoded || decoded->bitsPerPixel != 24) return decoded;
+    if (!colours.Begin(decoded->info)) return std::nullopt;
+    for (int k = 0; k < decoded->info.height; ++k) colours.Line(k, decoded->Line(k));
+    decoded->pixels = {};
     return decoded;
 }
 

@@ -96,6 +96,23 @@ std::optional<ImageFileInfo> ProbeImageFile(const std::filesystem::path& path, Q
 // use: entries past the file's table are black.
 std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, DecodeAs as, QString* error = nullptr);
 
+// Receives a colour picture line by line as it is decoded.
+class ColourLineSink {
+public:
+    virtual ~ColourLineSink() = default;
+    // Before the first line, with the picture's size, resolution and orientation; false refuses
+    // the picture, and nothing more is decoded.
+    virtual bool Begin(const ImageFileInfo& info) = 0;
+    // Line k from the top: info.width pixels of blue, green and red, valid during the call.
+    virtual void Line(int k, const std::uint8_t* pixels) = 0;
+};
+
+// Decodes the file once, as DecodeAs::Stored does, except that a colour picture comes back
+// without pixels: its lines go to `colours` instead, a JPEG's as libjpeg decodes them, so that
+// the picture is never held whole.
+std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, ColourLineSink& colours,
+                                            QString* error = nullptr);
+
 // The encoder's own quality; JPEG takes 0 (smallest file) to 100 (best picture), and the
 // other encoders have none.
 inline constexpr int kEncoderDefaultQuality = -1;

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Time enough for a sanitized start on a busy machine; a second start that stays open never ends.
+constexpr int kSecondStartMs = 30000;
+
 // Entry 0 of a palette sampled from these: the left saw tooth's top, the sine's trough, the
 // triangle's start.
 const std::array<WaveformParameters, kChannelCount> kDistinct{
@@ -91,13 +94,17 @@ TEST_F(HueRampProcessesTest, StartedWithAFileItKeepsThatFilesParametersAndShares
     EXPECT_EQ(ReadFixtureFile(named), ParameterFileBytes(kDistinct, StoredPalette()));
 }
 
-TEST_F(HueRampProcessesTest, ASecondStartBringsTheFirstForwardAndEndsWithSuccess) {
+TEST_F(HueRampProcessesTest, ASecondStartBringsTheFirstForwardAndEndsWithSuccessWithoutJoining) {
+    PaletteShareProbeProcess other;
+    ASSERT_EQ(other.Ask("connect"), "ok");
     std::unique_ptr<ChildProcess> first =
         std::make_unique<ChildProcess>(QStringLiteral(SINGLE_INSTANCE_PROBE), QStringList{"__HueRampMutex__"});
     ASSERT_EQ(first->ReadLine(), "first");
     std::unique_ptr<ChildProcess> hueRamp = StartHueRamp();
-    EXPECT_EQ(hueRamp->WaitForExit(), 0);
+    // Counted while it runs: a start that joined the exchange would be a second client.
+    EXPECT_EQ(hueRamp->WaitForExitChecking([&other] { EXPECT_EQ(other.Ask("count"), "ok 1"); }, kSecondStartMs), 0);
     EXPECT_EQ(first->ReadLine(), "raised");
+    EXPECT_EQ(other.Ask("count"), "ok 1");
 }
 
 }  // namespace

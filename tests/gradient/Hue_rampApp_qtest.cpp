@@ -3,7 +3,9 @@
 
 #include "gradient/HueRampSettings.h"
 #include "lib/image/PaletteHelpers.h"
+#include "lib/palette/PaletteShare.h"
 #include "lib/system/RegistryHelpers.h"
+#include "lib/system/WorkFolder.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ScreenMetrics.h"
 #include "platform/win/RegistryStore.h"
@@ -40,6 +42,13 @@ const std::array<WaveformParameters, kChannelCount> kKeptChannels{
 
 std::array<WaveformParameters, kChannelCount> Channels(const CMainFrame& frame) {
     return {frame.m_pRedDlg->GetWaveform(), frame.m_pGreenDlg->GetWaveform(), frame.m_pBlueDlg->GetWaveform()};
+}
+
+bool SameColours(const LOGPALETTE& a, const LOGPALETTE& b) {
+    return std::equal(a.palPalEntry, a.palPalEntry + kMaxPaletteEntries, b.palPalEntry,
+                      [](const PALETTEENTRY& x, const PALETTEENTRY& y) {
+                          return x.peRed == y.peRed && x.peGreen == y.peGreen && x.peBlue == y.peBlue;
+                      });
 }
 
 }  // namespace
@@ -138,6 +147,65 @@ private slots:
         QCOMPARE(boxes.shown.size(), std::size_t{1});
         QVERIFY(program.app.m_pMainWnd);  // cancelled: still open
         program.Document()->SetModifiedFlag(FALSE);
+    }
+
+    void fileOpenStartsInTheWorkFolderAndExportsAfterEveryOpen_data() {
+        QTest::addColumn<QString>("chosen");  // empty: cancelled
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a parameter file") << "named.hrpparms" << true;
+        QTest::newRow("a damaged file") << "damaged.hrpparms" << false;
+        QTest::newRow("cancelled") << "" << false;
+    }
+    void fileOpenStartsInTheWorkFolderAndExportsAfterEveryOpen() {
+        QFETCH(QString, chosen);
+        QFETCH(bool, opens);
+        const std::filesystem::path work = m_env->Root() / "work";
+        const std::filesystem::path files = m_env->Root() / "files";
+        std::filesystem::create_directories(work);
+        std::filesystem::create_directories(files);
+        WriteFixtureFile(files / "named.hrpparms", ParameterFileBytes(kNamedChannels, GreyRampPalette()));
+        Bytes damaged = ParameterFileBytes(kNamedChannels, GreyRampPalette());
+        damaged[0] ^= 0xFF;
+        WriteFixtureFile(files / "damaged.hrpparms", damaged);
+        ScriptedMessageBoxes boxes;
+        ScriptedFileDialogs dialogs;
+        CPaletteShare other;
+        QCOMPARE(other.Connect(1, 0), 0);
+        Program program;
+        RememberWorkFolder(kHueRampSettingsKey, work / "any");
+        // Unlocked, an update of the view neither samples nor shares a palette of its own.
+        program.Frame()->SendMessage(WM_COMMAND, ID_LOCK_PALETTE_TO_WINDOW);
+        // Another program's palette, which only an export replaces.
+        LOGPALETTE others = GreyRampPalette();
+        for (PALETTEENTRY& entry : others.palPalEntry) entry = {1, 2, 3, PC_RESERVED};
+        DWORD counter = 0;
+        QVERIFY(other.WritePalette(&others, &counter, 0, kMaxPaletteEntries));
+
+        if (!chosen.isEmpty()) dialogs.answers.push_back({files / chosen.toStdString(), 1});
+        program.Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        QCOMPARE(dialogs.requests.size(), std::size_t{1});
+        const FileDialogRequest& request = dialogs.requests[0];
+        QVERIFY(request.open);
+        QCOMPARE(request.title, QStringLiteral("Open"));
+        QCOMPARE(request.filters.size(), std::size_t{1});
+        QCOMPARE(request.filters[0].pattern, QStringLiteral("*.hrpparms"));
+        QCOMPARE(request.initialFolder, work / "");
+
+        LOGPALETTE shared{};
+        QVERIFY(other.ReadPalette(&shared, &counter, nullptr));
+        if (chosen.isEmpty()) {
+            QVERIFY(SameColours(shared, others));
+            QCOMPARE(ReadWorkFolder(kHueRampSettingsKey), std::optional(work / ""));
+            return;
+        }
+        // Opened or not, the chosen file's folder is the work folder and the ribbon's palette is shared.
+        const LOGPALETTE& ribbon = program.Frame()->m_wndRibbonBar.m_ribbon.GetLogPalette();
+        QVERIFY(!SameColours(ribbon, others));
+        QVERIFY(SameColours(shared, ribbon));
+        QCOMPARE(ReadWorkFolder(kHueRampSettingsKey), std::optional(files / ""));
+        QVERIFY(std::filesystem::equivalent(std::filesystem::current_path(), files));
+        QCOMPARE(boxes.shown.size(), std::size_t{opens ? 0u : 1u});
+        QCOMPARE(Channels(*program.Frame()) == kNamedChannels, opens);
     }
 
     void placementAndSwitchesComeBackWhereTheyWere() {

@@ -106,6 +106,53 @@ private slots:
         QVERIFY(SameColours(program.Document()->m_logPalette, before));
     }
 
+    // Turned back on, the lock samples the whole width again at once and shares the palette.
+    void theLockTurnedBackOnResamplesAndPublishesAtOnce() {
+        CPaletteShare other;
+        QCOMPARE(other.Connect(1, 0), 0);
+        Program program;
+        CMainFrame* frame = program.Frame();
+        Drag(program.View()->GetWidget(), {600, 20}, {{200, 30}});
+        QVERIFY(!frame->m_bLockPaletteToClientArea);
+        const LOGPALETTE picked = program.Document()->m_logPalette;
+
+        frame->SendMessage(WM_COMMAND, ID_LOCK_PALETTE_TO_WINDOW);
+        QVERIFY(frame->m_bLockPaletteToClientArea);
+        const LOGPALETTE& locked = program.Document()->m_logPalette;
+        QVERIFY(!SameColours(locked, picked));
+        QVERIFY(SameColour(locked.palPalEntry[0], program.ColourAt(0)));
+        QVERIFY(SameColour(locked.palPalEntry[255], program.ColourAt(program.ViewWidth() - 1)));
+        QVERIFY(SameColours(frame->m_wndRibbonBar.m_ribbon.GetLogPalette(), locked));
+        LOGPALETTE shared{};
+        DWORD counter = 0;
+        QVERIFY(other.ReadPalette(&shared, &counter, nullptr));
+        QVERIFY(SameColours(shared, locked));
+    }
+
+    // A rotation of the ribbon ends the lock, becomes the document's palette and is shared.
+    void aRotatedRibbonBecomesTheSharedPaletteAndEndsTheLock() {
+        CPaletteShare other;
+        QCOMPARE(other.Connect(1, 0), 0);
+        Program program;
+        CMainFrame* frame = program.Frame();
+        QVERIFY(frame->m_bLockPaletteToClientArea);
+        const LOGPALETTE before = program.Document()->m_logPalette;
+        CColorRibbon& ribbon = frame->m_wndRibbonBar.m_ribbon;
+        QVERIFY(ribbon.RotatePalette(40, false));
+        QVERIFY(!frame->m_bLockPaletteToClientArea);
+        const LOGPALETTE& rotated = program.Document()->m_logPalette;
+        QVERIFY(SameColour(rotated.palPalEntry[0], before.palPalEntry[40]));
+        QVERIFY(SameColours(rotated, ribbon.GetLogPalette()));
+        LOGPALETTE shared{};
+        DWORD counter = 0;
+        QVERIFY(other.ReadPalette(&shared, &counter, nullptr));
+        QVERIFY(SameColours(shared, rotated));
+        // Unlocked, a resize keeps the rotated palette.
+        frame->GetWidget()->resize(frame->GetWidget()->width() - 200, frame->GetWidget()->height());
+        QCoreApplication::processEvents();
+        QVERIFY(SameColours(program.Document()->m_logPalette, ribbon.GetLogPalette()));
+    }
+
     void aDraggedLineSamplesAsTheSwitchesSay_data() {
         QTest::addColumn<bool>("mirrored");
         QTest::addColumn<int>("from");

@@ -238,6 +238,42 @@ private slots:
         }
     }
 
+    // Dragged by a free part of its client area, beside the strip, the window follows the mouse
+    // and the next start finds it there.
+    void draggingTheFreeMarginMovesTheWindowAndTheNewPlaceIsKept() {
+        QCOMPARE(m_app->ConnectAndRead(0), 0);
+        RegWriteDword(HKEY_CURRENT_USER, kSettings, L"left", 300);
+        RegWriteDword(HKEY_CURRENT_USER, kSettings, L"top", 200);
+        CSwatchPickerDlg dialog;
+        RunModal(dialog, [&](QDialog* widget) {
+            const RECT before = WindowRect(dialog);
+            const LOGPALETTE shown = dialog.GetRibbon()->GetLogPalette();
+            RECT client;
+            dialog.GetClientRect(&client);
+            RECT strip;
+            dialog.GetRibbon()->GetWindowRect(&strip);
+            dialog.ScreenToClient(&strip);
+            // The corner beyond the strip's end.
+            const QPoint free(client.right - 2, client.bottom - 2);
+            QVERIFY(free.x() >= strip.right || free.y() >= strip.bottom);
+            const QPoint from = free + widget->contentsRect().topLeft();
+            Drag(widget, from, {from + QPoint(40, 30)});
+            const RECT after = WindowRect(dialog);
+            QCOMPARE(after.left, before.left + 40);
+            QCOMPARE(after.top, before.top + 30);
+            QCOMPARE(SizeOf(after), SizeOf(before));
+            QVERIFY(SameColours(dialog.GetRibbon()->GetLogPalette(), shown));
+        });
+        QCOMPARE(Setting(L"left"), std::optional<DWORD>(340));
+        QCOMPARE(Setting(L"top"), std::optional<DWORD>(230));
+        CSwatchPickerDlg again;
+        RunModal(again, [&](QDialog*) {
+            const RECT place = WindowRect(again);
+            QCOMPARE(place.left, 340);
+            QCOMPARE(place.top, 230);
+        });
+    }
+
     // Values a damaged settings file may hold; 0xffffffff reads back as -1.
     void aDamagedPlaceComesBackOnTheWorkArea() {
         QCOMPARE(m_app->ConnectAndRead(0), 0);
@@ -342,6 +378,27 @@ private slots:
             QTest::qWait(150);
             QVERIFY(widget->isVisible());
         });
+    }
+
+    // Leaving last, the holder saves the shared palette for the next session; leaving before
+    // another program, nothing.
+    void leavingLastItSavesTheSharedPaletteForTheNextSession() {
+        const std::filesystem::path saved = m_env->DataHome() / "Quillon" / "Quillon_palette_memmap_file00000001.dat";
+        QCOMPARE(m_app->ConnectAndRead(0), 0);
+        {
+            OtherProgram paint;
+            const LOGPALETTE written = Colours(7);
+            DWORD counter = 0;
+            QVERIFY(paint.share.WritePalette(&written, &counter, 0, 256));
+        }
+        QVERIFY(!std::filesystem::exists(saved));
+        CSwatchPickerDlg dialog;
+        RunModal(dialog, [&](QDialog*) { QTRY_VERIFY(SameColours(dialog.GetRibbon()->GetLogPalette(), Colours(7))); });
+        m_app->ExitInstance();
+        QVERIFY(std::filesystem::exists(saved));
+        OtherProgram next;
+        QVERIFY(next.connected);
+        QVERIFY(SameColours(next.Read(), Colours(7)));
     }
 
     void palettesSaveAndLoadAgain() {

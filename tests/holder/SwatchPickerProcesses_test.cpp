@@ -12,6 +12,9 @@
 
 namespace {
 
+// Time enough for a sanitized start on a busy machine; a second start that stays open never ends.
+constexpr int kSecondStartMs = 30000;
+
 class SwatchPickerProcessesTest : public ::testing::Test {
 protected:
     SwatchPickerProcessesTest() { m_environment.Set("QT_QPA_PLATFORM", "offscreen"); }
@@ -40,6 +43,21 @@ TEST_F(SwatchPickerProcessesTest, ASecondStartAsksTheFirstToComeForwardAndEnds) 
     std::unique_ptr<ChildProcess> holder = StartHolder({"remote"});
     EXPECT_EQ(holder->WaitForExit(), 0);
     EXPECT_EQ(first->ReadLine(), "raised");
+}
+
+// A second start without "remote" beside a real holder in normal mode, which would stay open
+// even without a partner: the second ends at once, without ever joining the exchange.
+TEST_F(SwatchPickerProcessesTest, ASecondNormalStartBesideARunningHolderEndsWithoutJoining) {
+    PaletteShareProbeProcess paint;
+    ASSERT_EQ(paint.Ask("connect"), "ok");
+    std::unique_ptr<ChildProcess> first = StartHolder();
+    ASSERT_TRUE(HolderAnswers());
+    ASSERT_EQ(paint.Ask("count"), "ok 2");
+    std::unique_ptr<ChildProcess> second = StartHolder();
+    // Counted while it runs, and after: a start that joined would be a third client.
+    EXPECT_EQ(second->WaitForExitChecking([&paint] { EXPECT_EQ(paint.Ask("count"), "ok 2"); }, kSecondStartMs), 0);
+    EXPECT_EQ(paint.Ask("count"), "ok 2");
+    EXPECT_TRUE(first->IsRunning());
 }
 
 TEST_F(SwatchPickerProcessesTest, TheInstanceLockIsFreeAgainAfterAKill) {

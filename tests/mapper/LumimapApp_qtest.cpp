@@ -135,6 +135,47 @@ private slots:
         QCOMPARE(program.Document()->GetPathName(), m_env->Root() / "y.gif");
     }
 
+    // Opening a picture halts the rotation and ends the import, whatever they were before.
+    void openingAPictureHaltsRotationAndEndsImport_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<uint>("rotation");  // the command that set it going; 0: none
+        QTest::addColumn<bool>("importing");
+        QTest::newRow("a GIF, rotating forward and importing") << "x.gif" << uint{ID_ROTATE_PALETTE_FORWARD} << true;
+        QTest::newRow("a photograph, rotating backward and importing")
+            << "y.png" << uint{ID_ROTATE_PALETTE_BACKWARD} << true;
+        QTest::newRow("a photograph, rotating only") << "y.png" << uint{ID_ROTATE_PALETTE_FORWARD} << false;
+        QTest::newRow("a GIF, importing only") << "x.gif" << 0u << true;
+    }
+    void openingAPictureHaltsRotationAndEndsImport() {
+        QFETCH(QString, file);
+        QFETCH(uint, rotation);
+        QFETCH(bool, importing);
+        WriteHalves(m_env->Root() / "y.png", "png");
+        const LOGPALETTE grey = GreyRampPalette();
+        CDib8Bit palettePicture;
+        QCOMPARE(palettePicture.CreateDib(8, 8, 5906, 5906, &grey), 0);
+        QCOMPARE(palettePicture.SaveImageFile(m_env->Root() / "x.gif", 2), 0);
+        ScriptedMessageBoxes boxes;
+        ScriptedFileDialogs dialogs;
+        LumimapProgram program;
+        QVERIFY(program.started);
+        CLumimapFrame* frame = program.Frame();
+        if (rotation != 0) frame->SendMessage(WM_COMMAND, rotation);
+        if (importing) frame->SendMessage(WM_COMMAND, ID_IMPORT_PALETTE);
+        QCOMPARE(frame->m_nRotationStep != 0, rotation != 0);
+        QCOMPARE(frame->m_bImportPalette, importing);
+
+        // Import asks for the palette holder, which this installation lacks: that is told now.
+        const std::size_t told = boxes.shown.size();
+        dialogs.answers.push_back({m_env->Root() / file.toStdString(), 2});
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        QVERIFY(program.Document()->m_pImage);
+        QCOMPARE(program.Document()->GetTitle(), QStringLiteral("%1.gif").arg(file.left(1)));
+        QCOMPARE(frame->m_nRotationStep, 0);
+        QVERIFY(!frame->m_bImportPalette);
+        QCOMPARE(boxes.shown.size(), told);
+    }
+
     // Lumimap's own About box and menu, without tools; the shell's dialogs from the shell's table.
     void itsResourcesAreItsOwnAndTheShellsDialogsComeWithTheShell() {
         QCOMPARE(ResourceLoader::LoadDialog(100)->caption, QStringLiteral("About Lumimap"));

@@ -115,6 +115,32 @@ private slots:
         QCOMPARE(shown.pixel(599, 299) | 0xFF000000U, qRgb(108, 108, 108));
     }
 
+    // At 100% a repaint without erasing paints the bands itself: from the column just right
+    // of the picture and the row just below it, also when the picture is one pixel short.
+    void at100PercentARepaintWithoutEraseDrawsTheBands_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("small") << QSize(60, 40);
+        QTest::newRow("one pixel short of the window") << QSize(599, 399);
+    }
+    void at100PercentARepaintWithoutEraseDrawsTheBands() {
+        QFETCH(QSize, picture);
+        LumimapWindows& windows = Windows();
+        windows.SetViewWindowSize({600, 400});
+        windows.Frame()->viewMode = kViewModeZoom100;
+        windows.SetPicture(picture, [](int, int) { return BYTE{9}; });
+        QWidget* view = windows.View()->GetWidget();
+        view->grab();
+        windows.View()->InvalidateRect(nullptr, FALSE);
+        const QImage shown = view->grab().toImage();
+        const int right = picture.width();
+        const int below = picture.height();
+        QCOMPARE(shown.pixel(right - 1, below - 1) | 0xFF000000U, qRgb(9, 9, 9));
+        for (const QPoint band : {QPoint(right, 0), QPoint(right, below - 1), QPoint(0, below), QPoint(right - 1, below),
+                                  QPoint(right, below), QPoint(599, 399)}) {
+            QCOMPARE(shown.pixel(band) | 0xFF000000U, kGrey);
+        }
+    }
+
     // Without a picture the whole window is grey and scrolls over the virtual screen.
     void withoutAPictureTheWindowIsGrey() {
         LumimapWindows& windows = Windows();

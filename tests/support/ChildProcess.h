@@ -3,6 +3,7 @@
 // temporary runtime and settings folders), read line by line. Every wait has a time-out;
 // the process is killed when the object goes.
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 
@@ -36,6 +37,20 @@ public:
         return m_process.exitCode();
     }
 
+    // WaitForExit that runs `check` every few milliseconds until the process ends.
+    template <typename Check>
+    int WaitForExitChecking(Check check, int timeoutMs = kTimeoutMs) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            check();
+            if (m_process.waitForFinished(kCheckEveryMs)) {
+                return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+            }
+        }
+        return -1;
+    }
+
     bool IsRunning() const { return m_process.state() == QProcess::Running; }
     qint64 ProcessId() const { return m_process.processId(); }
     void CloseInput() { m_process.closeWriteChannel(); }
@@ -48,5 +63,6 @@ public:
 
 private:
     static constexpr int kTimeoutMs = 10000;
+    static constexpr int kCheckEveryMs = 20;
     QProcess m_process;
 };

@@ -1,5 +1,6 @@
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/Dib8Bit.h"
+#include "lib/image/DibFactory.h"
 #include "lib/image/GdiplusSession.h"
 #include "lib/image/ImageFiles.h"
 #include "lib/image/ImageHelpers.h"
@@ -259,6 +260,57 @@ TEST_F(PictureInput, SizesBeyondWhatAnImageHoldsAreRefusedBeforeDecoding) {
     EXPECT_FALSE(DecodeImageFile(PathOf("huge.jpg"), DecodeAs::Rgb24, &error));
     EXPECT_EQ(error, QStringLiteral("The picture is too large to open: 60000 x 60000 pixels, where a picture may take "
                                    "at most 256 MB once decoded."));
+}
+
+TEST_F(PictureInput, GreyIndicesMappedAsDecodedAreThoseOfTheUprightPicture) {
+    // Fine texture, so that every pixel lands in a place of its own; more lines than a band of a
+    // quarter turn, and not a whole number of bands.
+    QImage texture(75, 83, QImage::Format_RGB32);
+    for (int k = 0; k < texture.height(); ++k) {
+        for (int x = 0; x < texture.width(); ++x) {
+            texture.setPixel(x, k, qRgb((x * 7 + k * 3) % 256, x * k % 256, (x * 13) ^ (k * 5) % 256));
+        }
+    }
+    std::vector<std::string> names;
+    for (const int orientation : {0, 1, 2, 3, 6, 8}) {
+        names.push_back("turned" + std::to_string(orientation) + ".jpg");
+        WriteJpeg(names.back().c_str(), texture, orientation);
+    }
+    names.push_back("colour.png");
+    ASSERT_TRUE(texture.save(QString::fromStdString(PathOf("colour.png").string())));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        CDib24Bit photo;
+        ASSERT_EQ(photo.LoadImageFile(PathOf(name.c_str())), 0);
+        const CSize size = photo.GetSize();
+        CDib8Bit whole;
+        ASSERT_EQ(whole.CreateDib(size.cx, size.cy, 5906, 5906, nullptr), 0);
+        ASSERT_EQ(MapRgbToGrayIndex(&whole, &photo, 1, 254), 1);
+
+        CDib8Bit grey;
+        ASSERT_EQ(LoadImageFileAsIndices(PathOf(name.c_str()), &grey, 1, 254, 5906), 24);
+        EXPECT_EQ(ImagesEqual(&grey, &whole), 1);
+        EXPECT_EQ(grey.GetXPelsPerMeter(), 5906);
+    }
+}
+
+TEST_F(PictureInput, IndicesOfPalettePicturesAreTheirOwnAndRefusalsAreKept) {
+    const auto indexed = MakeIndexed(9, 5, [](int x, int y) { return x * 5 + y; });
+    const LOGPALETTE palette = MakePalette({{10, 20, 30, 0}, {200, 100, 0, 0}});
+    ASSERT_EQ(indexed->SetPalette(&palette), 0);
+    ASSERT_EQ(indexed->SaveImageFile(PathOf("indexed.gif"), 2), 0);
+    CDib8Bit expected;
+    ASSERT_EQ(expected.LoadImageFile(PathOf("indexed.gif")), 0);
+    CDib8Bit loaded;
+    ASSERT_EQ(LoadImageFileAsIndices(PathOf("indexed.gif"), &loaded, 1, 255, 5906), 8);
+    EXPECT_EQ(ImagesEqual(&loaded, &expected), 1);
+    EXPECT_EQ(LoadImageFileAsIndices(PathOf("indexed.gif"), &loaded, 1, 255, 5906), -1);  // filled once
+
+    WriteFixtureFile(PathOf("garbage.jpg"), "not a picture");
+    for (const char* name : {"garbage.jpg", "missing.jpg"}) {
+        CDib8Bit image;
+        EXPECT_EQ(LoadImageFileAsIndices(PathOf(name), &image, 1, 255, 5906), -1) << name;
+    }
 }
 
 TEST(MapRgbToGrayIndex, TakesTheMeanOfTheThreeBytesWithinTheLimits) {

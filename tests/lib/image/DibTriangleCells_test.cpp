@@ -250,6 +250,140 @@ TEST_F(TriangleCells, CopiesThatDoNotFitOrTurnAreRefused) {
     EXPECT_TRUE(SamePixels(PixelModel::Of(*MakeDestination(24)), *destination));
 }
 
+// Grids of two sizes, so that each image's own edges count: 12 x 7 cells and 13 x 8 cells.
+constexpr int kEdgeSourceWidth = 51;
+constexpr int kEdgeSourceHeight = 49;
+constexpr int kEdgeDestinationWidth = 55;
+constexpr int kEdgeDestinationHeight = 56;
+
+struct EdgeCopy {
+    const char* name;
+    int dstColumn, dstRow, srcColumn, srcRow;
+    bool copied;
+};
+
+TEST_F(TriangleCells, CopiesReachEveryEdgeOfBothGridsAndNoFurther) {
+    // The largest triangle that a row of 12 cells holds, at each edge of either grid, and one
+    // cell past each edge (a step that keeps the way the cell points).
+    constexpr int kSize = 6;
+    const EdgeCopy copies[] = {
+        {"up, source's last column and row to destination's first", 5, 5, 6, 6, true},
+        {"up, source's first column and row to destination's last", 7, 7, 5, 5, true},
+        {"down, source's last column and row to destination's first", 5, 0, 6, 1, true},
+        {"down, source's first column and row to destination's last", 7, 2, 5, 0, true},
+        {"up, past the source's last column", 5, 5, 7, 5, false},
+        {"up, past the source's last row", 5, 5, 5, 7, false},
+        {"up, past the source's first column", 5, 5, 4, 6, false},
+        {"up, past the source's first row", 5, 5, 6, 4, false},
+        {"down, past the source's last column", 5, 0, 7, 0, false},
+        {"down, past the source's last row", 5, 0, 5, 2, false},
+        {"down, past the source's first column", 5, 0, 4, 1, false},
+        {"down, past the source's first row", 5, 0, 6, -1, false},
+        {"up, past the destination's last column", 8, 6, 6, 6, false},
+        {"up, past the destination's last row", 6, 8, 6, 6, false},
+        {"up, past the destination's first column", 4, 6, 6, 6, false},
+        {"up, past the destination's first row", 6, 4, 6, 6, false},
+        {"down, past the destination's last column", 8, 1, 6, 1, false},
+        {"down, past the destination's last row", 6, 3, 6, 1, false},
+        {"down, past the destination's first column", 4, 1, 6, 1, false},
+        {"down, past the destination's first row", 6, -1, 6, 1, false},
+    };
+    for (const int bits : {8, 24}) {
+        const auto source = MakeImage(bits, kEdgeSourceWidth, kEdgeSourceHeight,
+                                      [](int x, int y, int c) { return (x + 51 * y + 97 * c) % 253 + 1; });
+        ASSERT_EQ(source->GetTriangleGridSize(), CSize(12, 7));
+        const PixelModel from = PixelModel::Of(*source);
+        for (const EdgeCopy& c : copies) {
+            SCOPED_TRACE(testing::Message() << "bits " << bits << ": " << c.name);
+            const auto destination =
+                MakeImage(bits, kEdgeDestinationWidth, kEdgeDestinationHeight, [](int, int, int) { return 0; });
+            ASSERT_EQ(destination->GetTriangleGridSize(), CSize(13, 8));
+            PixelModel expected = PixelModel::Of(*destination);
+            if (c.copied) {
+                const POINT to = Anchor(c.dstColumn, c.dstRow);
+                const POINT at = Anchor(c.srcColumn, c.srcRow);
+                for (const auto& [x, y] : TrianglePixels(c.srcColumn, c.srcRow, kSize)) {
+                    ASSERT_TRUE(from.Inside(x, y) && expected.Inside(to.x + x - at.x, to.y + y - at.y));
+                    expected.CopyPixel(to.x + x - at.x, to.y + y - at.y, from, x, y);
+                }
+            }
+            EXPECT_EQ(destination->CopyTriangleCell(c.dstColumn, c.dstRow, kSize, source.get(), c.srcColumn, c.srcRow),
+                      c.copied ? 1 : 0);
+            EXPECT_TRUE(SamePixels(expected, *destination));
+        }
+    }
+}
+
+TEST_F(TriangleCells, ReflectedCopiesKeepAMarginCellAtEveryEdgeOfBothGridsAndNoLess) {
+    // A reflected copy keeps one cell clear of each edge: a triangle of 4 cells right at that
+    // limit on every side of either grid, and one cell past each limit.
+    constexpr int kSize = 4;
+    const EdgeCopy copies[] = {
+        {"down at the source's last limits to up at the destination's", 8, 6, 7, 2, true},
+        {"down at the source's first limits to up at the destination's", 4, 4, 4, 1, true},
+        {"up at the source's last limits to down at the destination's", 8, 3, 7, 5, true},
+        {"up at the source's first limits to down at the destination's", 4, 1, 4, 4, true},
+        {"down, past the source's last column", 8, 6, 8, 1, false},
+        {"down, past the source's last row", 8, 6, 6, 3, false},
+        {"down, past the source's first column", 8, 6, 3, 2, false},
+        {"down, past the source's first row", 8, 6, 5, 0, false},
+        {"up, past the source's last column", 8, 3, 8, 4, false},
+        {"up, past the source's last row", 8, 3, 6, 6, false},
+        {"up, past the source's first column", 8, 3, 3, 5, false},
+        {"up, past the source's first row", 8, 3, 5, 3, false},
+        {"to up, past the destination's last column", 9, 5, 7, 2, false},
+        {"to up, past the destination's last row", 7, 7, 7, 2, false},
+        {"to up, past the destination's first column", 3, 5, 7, 2, false},
+        {"to up, past the destination's first row", 5, 3, 7, 2, false},
+        {"to down, past the destination's last column", 9, 2, 7, 5, false},
+        {"to down, past the destination's last row", 7, 4, 7, 5, false},
+        {"to down, past the destination's first column", 3, 2, 7, 5, false},
+        {"to down, past the destination's first row", 5, 0, 7, 5, false},
+    };
+    // Each source pixel names itself: x + 1, y + 1 and a mark.
+    constexpr int kMark = 0xA5;
+    const auto source = MakeImage(24, kEdgeSourceWidth, kEdgeSourceHeight,
+                                  [](int x, int y, int c) { return c == 0 ? x + 1 : c == 1 ? y + 1 : kMark; });
+    const PixelModel blank = PixelModel::Of(
+        *MakeImage(24, kEdgeDestinationWidth, kEdgeDestinationHeight, [](int, int, int) { return 0; }));
+    for (const EdgeCopy& c : copies) {
+        for (const bool otherSide : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (otherSide ? ", other side" : ""));
+            const auto destination =
+                MakeImage(24, kEdgeDestinationWidth, kEdgeDestinationHeight, [](int, int, int) { return 0; });
+            EXPECT_EQ(destination->CopyTriangleCellReflected(c.dstColumn, c.dstRow, source.get(), c.srcColumn,
+                                                             c.srcRow, kSize, otherSide),
+                      c.copied ? 1 : 0);
+            if (!c.copied) {
+                EXPECT_TRUE(SamePixels(blank, *destination));
+                continue;
+            }
+            // Every pixel of the destination triangle, and nothing else, comes from the source
+            // triangle, to within the pixel that rounding may move it.
+            const std::set<Pixel> written = TrianglePixels(c.dstColumn, c.dstRow, kSize);
+            const std::set<Pixel> read = TrianglePixels(c.srcColumn, c.srcRow, kSize);
+            const auto nearRead = [&read](int x, int y) {
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (read.contains({x + dx, y + dy})) return true;
+                return false;
+            };
+            for (int y = 0; y < kEdgeDestinationHeight; ++y) {
+                for (int x = 0; x < kEdgeDestinationWidth; ++x) {
+                    const BYTE* pixel = destination->GetPixelAddress(x, y);
+                    if (!written.contains({x, y})) {
+                        ASSERT_EQ(pixel[2], 0) << x << "," << y;
+                        continue;
+                    }
+                    ASSERT_EQ(pixel[2], kMark) << x << "," << y << " not written";
+                    ASSERT_TRUE(nearRead(pixel[0] - 1, pixel[1] - 1))
+                        << x << "," << y << " from " << pixel[0] - 1 << "," << pixel[1] - 1;
+                }
+            }
+        }
+    }
+}
+
 // Reflecting a triangle over one side keeps the two corners on that side and moves the third
 // across it. The source triangle is painted by nearest corner; each destination pixel must
 // show the source corner that the reflection brings to its own nearest corner.

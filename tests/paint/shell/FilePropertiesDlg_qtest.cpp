@@ -14,7 +14,6 @@
 #include "tests/support/TempEnvironment.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QTest>
 
 #include <array>
@@ -252,6 +251,49 @@ private slots:
         QCOMPARE(StoredFileNew(), (FileNewSettings{0, 6000, 4320}));
     }
 
+    // Without a picture OK stores the File New size: "Full screen" is the screen's size kept
+    // within 100 to 6000 pixels a side, and counts as full screen only when it is the screen's.
+    void okWithoutAPictureStoresTheFileNewSize_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("typed");  // empty: "Full screen" left checked
+        QTest::addColumn<QSize>("offered");
+        QTest::addColumn<DWORD>("storedFullScreen");
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("a screen of 80 x 60") << QSize(80, 60) << QSize() << QSize(100, 100) << DWORD{0}
+                                            << QSize(100, 100);
+        QTest::newRow("a screen of 6001 x 99") << QSize(6001, 99) << QSize() << QSize(6000, 100) << DWORD{0}
+                                              << QSize(6000, 100);
+        QTest::newRow("a screen of 6000 x 100") << QSize(6000, 100) << QSize() << QSize(6000, 100) << DWORD{1}
+                                               << QSize(6000, 100);
+        QTest::newRow("a size typed on a small screen") << QSize(80, 60) << QSize(640, 480) << QSize(100, 100)
+                                                        << DWORD{0} << QSize(640, 480);
+        QTest::newRow("the screen's size typed") << QSize(1920, 1080) << QSize(1920, 1080) << QSize(1920, 1080)
+                                                 << DWORD{1} << QSize(1920, 1080);
+    }
+    void okWithoutAPictureStoresTheFileNewSize() {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, typed);
+        QFETCH(QSize, offered);
+        QFETCH(DWORD, storedFullScreen);
+        QFETCH(QSize, stored);
+        m_metrics.screenSize = {screen.width(), screen.height()};
+        Dlg dialog;
+        const INT_PTR result = RunModal(dialog, [&](QDialog*) {
+            QVERIFY(Checked(dialog, Dlg::kNewFullScreenBox));
+            QCOMPARE(Text(dialog, Dlg::kNewWidthEdit), QString::number(offered.width()));
+            QCOMPARE(Text(dialog, Dlg::kNewHeightEdit), QString::number(offered.height()));
+            if (!typed.isEmpty()) {
+                Click(dialog, Dlg::kNewFullScreenBox);
+                Type(dialog, Dlg::kNewWidthEdit, QString::number(typed.width()));
+                Type(dialog, Dlg::kNewHeightEdit, QString::number(typed.height()));
+            }
+            Click(dialog, IDOK);
+        });
+        QCOMPARE(result, INT_PTR{IDOK});
+        QCOMPARE(StoredFileNew(), (FileNewSettings{storedFullScreen, static_cast<DWORD>(stored.width()),
+                                                    static_cast<DWORD>(stored.height())}));
+    }
+
     void theCommandOpensTheDialog() {
         StoreFileNewSize(200, 120);
         Program program;
@@ -259,13 +301,11 @@ private slots:
         QVERIFY(program.Frame()->OnCmdMsg(ID_IMAGE_PROPERTIES, &ui));
         QVERIFY(ui.IsEnabled());
         QString caption;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            caption = modal->windowTitle();
-            QTest::keyClick(modal, Qt::Key_Escape);
-        });
-        program.Frame()->SendMessage(WM_COMMAND, ID_IMAGE_PROPERTIES);
+        QVERIFY(WhileModal([&] { program.Frame()->SendMessage(WM_COMMAND, ID_IMAGE_PROPERTIES); },
+                           [&](QWidget* modal) {
+                               caption = modal->windowTitle();
+                               QTest::keyClick(modal, Qt::Key_Escape);
+                           }));
         QCOMPARE(caption, QStringLiteral("Image Properties"));
     }
 
