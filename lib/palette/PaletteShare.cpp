@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -195,10 +196,15 @@ bool CPaletteShare::CurrentBlock() {
 }
 
 bool CPaletteShare::MoveToNamedBlock() {
+    // The mapping held until now, and our mark in it, stay until the named one opens: a name
+    // refused for a moment must not leave the program without a block for good.
+    auto named = FileMapping::Create(PaletteShareMappingName(m_channel), sizeof(SharedPaletteBlock));
+    if (!named) return false;
+    // Our mark kept the block from being made afresh; if the name leads back to it, we stay.
+    if (m_clientId != 0 && m_hMapping->IsStillNamed()) return m_hMapping->Read(0, &m_block, sizeof m_block);
     const SharedPaletteBlock ours = m_block;
     m_clientId = 0;
-    m_hMapping = FileMapping::Create(PaletteShareMappingName(m_channel), sizeof(SharedPaletteBlock));
-    if (!m_hMapping) return false;
+    m_hMapping = std::move(named);
     if (m_hMapping->AlreadyExisted()) return JoinBlock(m_programId);
     // No living program holds the named block: it goes on with our palette and counters,
     // and the others join it as they find it.

@@ -1,5 +1,5 @@
-// The shared palette between real programs when its files are truncated, deleted or hold
-// client ids at their end: no program dies, and they stay on one block.
+// The shared palette between real programs when its files are truncated, deleted, refused for
+// a while or hold client ids at their end: no program dies, and they stay on one block.
 #include "lib/palette/PaletteShare.h"
 
 #include "platform/win/RuntimeFolder.h"
@@ -71,6 +71,27 @@ TEST_F(PaletteShareHostileTest, DeletedLockAndBlockFilesDoNotSplitThePrograms) {
         EXPECT_EQ(answer.substr(answer.size() - 8), "10 11 12") << answer;
     }
     EXPECT_EQ(newcomer.Ask("count"), "ok 4");
+}
+
+TEST_F(PaletteShareHostileTest, ABlockNameRefusedForAWhileLeavesNoProgramWithoutItsBlock) {
+    PaletteShareProbeProcess first;
+    PaletteShareProbeProcess second;
+    ASSERT_EQ(first.Ask("connect"), "ok");
+    ASSERT_EQ(second.Ask("connect"), "ok");
+    ASSERT_EQ(first.Ask("write 1 2 3"), "ok 1001");
+    // While a folder has the block's name, no program can follow the block there.
+    const std::filesystem::path aside = BlockFile().string() + ".aside";
+    std::filesystem::rename(BlockFile(), aside);
+    std::filesystem::create_directory(BlockFile());
+    EXPECT_EQ(second.Ask("read"), "fail");
+    std::filesystem::remove(BlockFile());
+    std::filesystem::rename(aside, BlockFile());
+
+    // Once the name leads to the block again, both go on with it.
+    EXPECT_EQ(second.Ask("read"), "ok 1001 1 2 3");
+    EXPECT_EQ(first.Ask("write 4 5 6"), "ok 1002");
+    EXPECT_EQ(second.Ask("read"), "ok 1002 4 5 6");
+    EXPECT_EQ(second.Ask("count"), "ok 2");
 }
 
 TEST_F(PaletteShareHostileTest, ClientIdsWrapPastTheOnesInUse) {
