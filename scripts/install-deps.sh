@@ -9,6 +9,7 @@ packages=(
   qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite
   libgif-dev libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxcb1-dev
   xvfb xauth imagemagick x11-utils openbox xdotool
   clang libclang-rt-dev
   chromium
