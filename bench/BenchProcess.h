@@ -1,11 +1,13 @@
 #pragma once
-// What the whole-program benchmarks need around the program: its peak memory and a virtual
-// X display of their own.
+// What the whole-program benchmarks need around the program: its peak memory, a home and a
+// virtual X display of their own.
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -43,7 +45,7 @@ struct VirtualDisplay {
             number.append(buffer, static_cast<std::size_t>(got));
         }
         close(fds[0]);
-        if (number.find('\n') != std::string::npos) name = ":" + number.substr(0, number.find('\n'));
+        if (const std::size_t end = number.find('\n'); end != std::string::npos) name = ':' + number.substr(0, end);
     }
     ~VirtualDisplay() {
         if (pid > 0) {
@@ -54,3 +56,18 @@ struct VirtualDisplay {
     pid_t pid = -1;
     std::string name;
 };
+
+// Points this process, and the programs it starts, at a home of their own on the display:
+// settings, runtime folder and palette exchange are nobody else's.
+inline void UsePrivateHome(const std::filesystem::path& home, const std::string& display) {
+    std::filesystem::create_directories(home / "runtime");
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+    setenv("QUILLON_RUNTIME_DIR", (home / "runtime" / "Quillon").c_str(), 1);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+}

@@ -78,15 +78,7 @@ struct Fixture {
 
     Fixture() {
         const std::filesystem::path root = home.path().toStdString();
-        std::filesystem::create_directories(root / "runtime");
-        std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
-        setenv("QUILLON_RUNTIME_DIR", (root / "runtime" / "Quillon").c_str(), 1);
-        setenv("DISPLAY", display.name.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        UsePrivateHome(root, display.name);
         for (std::size_t i = 0; i < std::size(kSizes); ++i) {
             photos[i] = root / ("photo" + std::to_string(i) + ".jpg");
             const QByteArray bytes = MakePhotoJpeg(kSizes[i].width, kSizes[i].height, false);

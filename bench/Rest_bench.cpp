@@ -68,14 +68,7 @@ struct RestingProgram {
                    const std::string& display) {
         pid = fork();
         if (pid != 0) return;
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-        setenv("QUILLON_RUNTIME_DIR", (home / "runtime" / "Quillon").c_str(), 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        UsePrivateHome(home, display);
         // Past the first run's welcome, as a program is most of its life.
         for (const ShellConstants* shell : {&kCorvanePaintConstants, &kLumimapConstants}) {
             RegWriteDword(HKEY_CURRENT_USER, shell->settingsKey, L"AlreadyRanOnceFlag", 1);

@@ -49,18 +49,23 @@ void BM_CloseFrameWithLargeSettings(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         {
-            // As the frame writes its placement.
+            // As the application holds the writes from the main window's destruction to the
+            // end of its exit.
+            const RegistryWriteBatch exit;
+            {
+                // As the frame writes its placement.
+                const RegistryWriteBatch batch;
+                RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"MaximizedFlag", 0);
+                RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"left", 10);
+                RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"top", 20);
+                RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"width", 800);
+                RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"height", 600);
+            }
+            // As the application writes its recent files at exit.
             const RegistryWriteBatch batch;
-            RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"MaximizedFlag", 0);
-            RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"left", 10);
-            RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"top", 20);
-            RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"width", 800);
-            RegWriteDword(HKEY_CURRENT_USER, kFrameKey, L"height", 600);
-        }
-        // As the application writes its recent files at exit.
-        const RegistryWriteBatch batch;
-        for (const wchar_t* entry : {L"File1", L"File2", L"File3", L"File4"}) {
-            RegWriteString(HKEY_CURRENT_USER, kRecentFilesKey, entry, L"/home/someone/Pictures/picture.bmp");
+            for (const wchar_t* entry : {L"File1", L"File2", L"File3", L"File4"}) {
+                RegWriteString(HKEY_CURRENT_USER, kRecentFilesKey, entry, L"/home/someone/Pictures/picture.bmp");
+            }
         }
         closeSeconds = SecondsSince(start);
     }

@@ -50,16 +50,7 @@ struct FirstFrame {
 // A home of its own and a display of its own, shared by every start of this process.
 struct StartUpWorld {
     StartUpWorld() : home(std::filesystem::temp_directory_path() / ("quillon-startup-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(home / "runtime");
-        std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-        setenv("QUILLON_RUNTIME_DIR", (home / "runtime" / "Quillon").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        if (!display.name.empty()) setenv("DISPLAY", display.name.c_str(), 1);
+        UsePrivateHome(home, display.name);
 
         const wchar_t* key = kCorvanePaintConstants.settingsKey;
         RegWriteDword(HKEY_CURRENT_USER, key, L"AlreadyRanOnceFlag", 1);

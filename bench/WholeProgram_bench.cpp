@@ -87,21 +87,12 @@ void BM_WholeProgramPaletteRotation(benchmark::State& state) {
     // A home of its own: settings, runtime folder and exchange are nobody else's.
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("quillon-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home / "runtime");
-    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-    setenv("QUILLON_RUNTIME_DIR", (home / "runtime" / "Quillon").c_str(), 1);
-
     VirtualDisplay display(width, height);
     if (display.name.empty()) {
         state.SkipWithError("Xvfb could not be started");
         return;
     }
-    setenv("DISPLAY", display.name.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    UsePrivateHome(home, display.name);
 
     const wchar_t* key = kCorvanePaintConstants.settingsKey;
     RegWriteDword(HKEY_CURRENT_USER, key, L"AlreadyRanOnceFlag", 1);

@@ -281,6 +281,7 @@ void CFrameWnd::OnDestroy() {
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
+        app->HoldSettingsWritesUntilExit();
         // Only the loop ends: Qt's quit() would ask every window to close, and the frame,
         // still on the screen, would ask to save the picture a second time. Without a running
         // loop there is nothing to end, and a request would end the next loop at once.

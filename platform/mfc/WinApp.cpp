@@ -83,7 +83,12 @@ CWnd* AfxGetMainWnd() { return application ? application->m_pMainWnd : nullptr; 
 
 int CWinApp::ExitInstance() {
     SaveStdProfileSettings();
+    m_pExitWrites.reset();
     return m_nExitCode;
+}
+
+void CWinApp::HoldSettingsWritesUntilExit() {
+    if (!m_pExitWrites) m_pExitWrites = std::make_unique<RegistryWriteBatch>();
 }
 
 void CWinApp::SetRegistryKey(const QString& key) { m_pszRegistryKey = key; }

@@ -17,6 +17,7 @@
 #include <string>
 
 class CWnd;
+class RegistryWriteBatch;
 
 class CWinApp : public CCmdTarget {
 public:
@@ -51,6 +52,10 @@ public:
     // document. Not from inside the frame's own handlers.
     void CloseAllDocuments();
 
+    // From the main window's destruction to the end of ExitInstance the settings written
+    // reach the file in one write: a large settings file is written once at exit.
+    void HoldSettingsWritesUntilExit();
+
     // File New: asks to save the current picture, then makes a new one.
     void OnFileNew();
     // File Print Setup: the page setup of the printer that every later print uses.
@@ -80,6 +85,7 @@ private:
 
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    std::unique_ptr<RegistryWriteBatch> m_pExitWrites;
 };
 
 // The program's application object; null when there is none.

@@ -4,12 +4,17 @@
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/ScrollView.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/Registry.h"
+#include "platform/win/RegistryStore.h"
 
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
 
+#include <QFile>
 #include <QScrollBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -46,6 +51,16 @@ class View : public CScrollView {
 protected:
     void OnDraw(CDC* /*dc*/) override {}
 };
+
+LONG WriteSetting(const wchar_t* name, DWORD value) {
+    HKEY key = nullptr;
+    const LONG opened = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quillon\\Probe App\\Settings", 0, nullptr, 0,
+                                        KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (opened != ERROR_SUCCESS) return opened;
+    const LONG set = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+    return set;
+}
 
 class App : public CWinApp {
 public:
@@ -183,6 +198,36 @@ private slots:
         app.OnCmdMsg(ID_FILE_MRU_FILE1 + 1, nullptr);
         QCOMPARE(list->GetCount(), 2);
         QCOMPARE(app.Document()->GetPathName(), std::filesystem::path());
+    }
+
+    // A large settings file makes every write of it cost: the values written as the program
+    // closes reach the file together, once ExitInstance has written the recent files.
+    void theSettingsOfAClosingProgramAreWrittenOnceAtExit() {
+        App app;
+        app.OnFileNew();
+        QVERIFY(app.m_pMainWnd);
+        app.AddToRecentFileList("/tmp/good-closing.gif");
+        QCOMPARE(WriteSetting(L"beforeClose", 1), ERROR_SUCCESS);
+        const std::filesystem::path file = RegistryStore::UserStoreFile();
+        const auto inodeOf = [&file] {
+            struct stat status {};
+            return ::stat(file.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+        };
+        const ino_t before = inodeOf();
+        QVERIFY(before != 0);
+
+        app.m_pMainWnd->DestroyWindow();
+        // As a frame writes its placement while it goes.
+        QCOMPARE(WriteSetting(L"left", 12), ERROR_SUCCESS);
+        QCOMPARE(inodeOf(), before);
+
+        app.ExitInstance();
+        QVERIFY(inodeOf() != before);
+        QFile written(QString::fromStdString(file.string()));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY(text.contains("good-closing.gif"));
+        QVERIFY(text.contains("settings\\left=dword:0000000c"));
     }
 
     void saveDialogsGiveANameTheChosenFiltersExtension() {
