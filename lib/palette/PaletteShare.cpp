@@ -1,6 +1,6 @@
 #include "lib/palette/PaletteShare.h"
 
-#include "platform/codec/CheckedSaveFile.h"
+#include "platform/win/CheckedSaveFile.h"
 #include "platform/win/RuntimeFolder.h"
 #include "platform/win/SpecialFolders.h"
 

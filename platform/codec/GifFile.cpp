@@ -1,6 +1,6 @@
 #include "platform/codec/GifFile.h"
 
-#include "platform/codec/CheckedSaveFile.h"
+#include "platform/win/CheckedSaveFile.h"
 #include "platform/win/HugePages.h"
 
 #include <gif_lib.h>

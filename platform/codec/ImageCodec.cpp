@@ -2,7 +2,7 @@
 
 #include "platform/codec/BmpFormat.h"
 #include "platform/codec/DeviceStream.h"
-#include "platform/codec/CheckedSaveFile.h"
+#include "platform/win/CheckedSaveFile.h"
 #include "platform/codec/ExifOrientation.h"
 #include "platform/codec/GifFile.h"
 #include "platform/codec/JpegFile.h"

@@ -1,6 +1,6 @@
 #include "platform/win/RegistryStore.h"
 
-#include "platform/win/FileReplacement.h"
+#include "platform/win/CheckedSaveFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -193,8 +193,15 @@ LONG RegistryStore::Sync() {
     if (!(StampOf(m_file) == m_stamp)) Load();
     if (m_unsafeToWrite) return ERROR_BADDB;
     QByteArray bytes = m_contents.WithValues(m_changed);
+    // The old file stays whole until the new one is entirely on the disk.
+    CheckedSaveFile file(m_file);
     QString error;
-    if (!ReplaceFileContents(m_file, bytes, &error)) {
+    bool saved = file.Open(&error);
+    if (saved) {
+        file.write(bytes);  // one that falls short makes Commit keep the old file
+        saved = file.Commit(&error);
+    }
+    if (!saved) {
         qWarning("The settings file %s cannot be written: %s", m_file.c_str(), qUtf8Printable(error));
         return ERROR_ACCESS_DENIED;
     }

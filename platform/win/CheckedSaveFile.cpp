@@ -1,4 +1,4 @@
-#include "platform/codec/CheckedSaveFile.h"
+#include "platform/win/CheckedSaveFile.h"
 
 #include <cerrno>
 #include <system_error>
