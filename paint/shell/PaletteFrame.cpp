@@ -322,19 +322,20 @@ void CPaletteFrame::OnImportPalette() {
     CCorvane_paintDoc* document = GetPaintDocument();
     if (m_bImportPalette && document && !document->m_pShare) TellNotAttached();
     if (!m_bImportPalette || !document || !document->m_pShare) return;
-    // One behind the block's counter: the next tick, posted now, imports.
-    --document->m_nSeenChangeCount;
-    if (m_pTimerBlock) PostPaletteTick(*m_pTimerBlock);
+    ImportAtNextTick(*document);
     LaunchPaletteHolder();
 }
 
 void CPaletteFrame::OnLaunchSwatchPicker() {
     CCorvane_paintDoc* document = GetPaintDocument();
-    if (m_bImportPalette && document && document->m_pShare) {
-        --document->m_nSeenChangeCount;
-        if (m_pTimerBlock) PostPaletteTick(*m_pTimerBlock);
-    }
+    if (m_bImportPalette && document && document->m_pShare) ImportAtNextTick(*document);
     LaunchPaletteHolder();
+}
+
+void CPaletteFrame::ImportAtNextTick(CCorvane_paintDoc& document) {
+    // One behind the block's counter: the next tick, posted now, imports.
+    --document.m_nSeenChangeCount;
+    if (m_pTimerBlock) PostPaletteTick(*m_pTimerBlock);
 }
 
 void CPaletteFrame::OnExportPalette() {

@@ -107,6 +107,8 @@ private:
 
     void OnImportPalette();
     void OnLaunchSwatchPicker();
+    // The shared palette is taken in at the tick posted now, changed or not.
+    void ImportAtNextTick(CCorvane_paintDoc& document);
     void OnExportPalette();
     // Starts the palette holder; a failure is told to the user.
     void LaunchPaletteHolder();

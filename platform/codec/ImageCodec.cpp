@@ -2,12 +2,12 @@
 
 #include "platform/codec/BmpFormat.h"
 #include "platform/codec/DeviceStream.h"
-#include "platform/win/CheckedSaveFile.h"
 #include "platform/codec/ExifOrientation.h"
 #include "platform/codec/GifFile.h"
 #include "platform/codec/JpegFile.h"
 #include "platform/codec/PngFile.h"
 #include "platform/codec/RegularFile.h"
+#include "platform/win/CheckedSaveFile.h"
 
 #include <QFile>
 #include <QImage>
