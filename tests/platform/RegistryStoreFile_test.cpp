@@ -43,6 +43,8 @@ std::vector<Entry> AwkwardEntries() {
         {"software\\quillon\\odd names", "bytes", binary, "hex:00,01,ff,2c,3d"},
         {"general\\below", "x", QString("under [%General]"), "sz:under [%General]"},
         {"software\\ünïcödé group", "v", QString("@at;\n\r"), "sz:@at;\n\r"},
+        // Nothing else in it to force quotes: a bare line would lose the space.
+        {"software\\quillon\\recent file list", "file1", QString("/home/me/dune.bmp "), "sz:/home/me/dune.bmp "},
     };
 }
 
@@ -99,6 +101,28 @@ TEST(RegistryStoreFile, ReadsWhatQtsSettingsWroteAndWritesTheSameLines) {
         // Qt reads "[%General]" back as "General", which its case-sensitive names then miss.
         if (entry.name == "50% = half; really" || entry.keyPath.startsWith("general")) continue;
         EXPECT_EQ(settings.value(SettingsKey(entry)).toString(), entry.stored) << entry.name.toStdString();
+    }
+}
+
+TEST(RegistryStoreFile, OfAKeyWrittenTwiceTheLaterLineHoldsAsForQt) {
+    TempEnvironment environment;
+    const fs::path file = environment.Root() / "edited.ini";
+    // As a hand-edited file may have it: a key twice in its section, and a section twice.
+    WriteFixtureFile(file,
+                     "[software]\n"
+                     "quillon\\x=sz:first\n"
+                     "quillon\\x=sz:second\n"
+                     "quillon\\y=sz:first\n"
+                     "[software]\n"
+                     "quillon\\y=sz:second\n");
+    const RegistryStore store(file, RegistryStore::Access::ReadOnly);
+    const QSettings qt(QString::fromStdString(file.string()), QSettings::IniFormat);
+    for (const QString name : {"x", "y"}) {
+        SCOPED_TRACE(name.toStdString());
+        RegistryValue value;
+        EXPECT_EQ(store.Query("Software\\Quillon", name, value), ERROR_SUCCESS);
+        EXPECT_EQ(value, RegistryValue(QString("second")));
+        EXPECT_EQ(qt.value("software/quillon/" + name).toString(), "sz:second");
     }
 }
 

@@ -275,6 +275,20 @@ TEST(Registry, ABatchWritesItsValuesToTheFileWhenItEndsAndOthersGoAtOnce) {
     EXPECT_TRUE(FileHolds("outer=dword:00000001") && FileHolds("inner=dword:00000001"));
 }
 
+TEST(Registry, AKeyMadeInsideABatchOpensBeforeTheBatchEnds) {
+    TempEnvironment environment;
+    const DWORD one = 1;
+    ASSERT_EQ(Write(HKEY_CURRENT_USER, kKey, L"before", REG_DWORD, &one, sizeof one), ERROR_SUCCESS);
+    // The file has keys, but not this one: only the batch's copy knows it.
+    const RegistryWriteBatch batch;
+    const DWORD two = 2;
+    ASSERT_EQ(Write(HKEY_CURRENT_USER, L"Software\\Quillon\\Made Now", L"v", REG_DWORD, &two, sizeof two),
+              ERROR_SUCCESS);
+    const ReadResult read = Read(HKEY_CURRENT_USER, L"Software\\Quillon\\Made Now", L"v");
+    EXPECT_EQ(read.code, ERROR_SUCCESS);
+    EXPECT_EQ(read.data, Bytes({2, 0, 0, 0}));
+}
+
 TEST(Registry, TwoProcessesWritingOneKeyLoseNothing) {
     TempEnvironment environment;
     constexpr int kCount = 40;

@@ -102,7 +102,9 @@ TEST(WindowHelpers, RectOnDesktopOnlyWhenWhollyOnItAndNotEmpty) {
         {1821, 980, 100, 100, false},     // one pixel off the right
         {0, 0, 0, 100, false},            // empty
         {0, 0, 100, -5, false},           // negative
-        {0, 0, 0x7fffffff, 100, false},   // a stored size that would overflow a LONG
+        {0, 0, 0x7fffffff, 100, false},   // a stored size that reaches the top of a LONG
+        {1, 0, 0x7fffffff, 100, false},   // right past it: wraps in 32 bits
+        {0, 1, 100, 0x7fffffff, false},   // bottom past it
     };
     for (const Case& c : cases) {
         const std::optional<RECT> rect = RectOnDesktop(c.left, c.top, c.width, c.height);
