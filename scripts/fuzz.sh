@@ -5,9 +5,9 @@
 # Each run starts from the committed seeds and keeps what it learns in build/fuzz/corpus/<target>;
 # an input that crashes lands in build/fuzz/findings/<target>/. Copy such a file into
 # tests/fuzz/corpus/<target>/ with the fix, so that every ./test.sh replays it.
-# The inputs run in a child process, so that a slow one (a picture near the 256 MiB cap
-# takes seconds under the sanitizers) is kept for a look without ending the run; a crash
-# ends it.
+# The inputs run in a child process, so that a slow one (a picture near the cap of 256 MB,
+# 256 x 2^20 bytes, takes seconds under the sanitizers) is kept for a look without ending the
+# run; a crash ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
