@@ -55,7 +55,7 @@ bool CDocument::WriteArchive(const std::filesystem::path& path, QString* reason)
     try {
         CFile file;
         if (!file.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::modeReplaceOnClose)) {
-            throw CFileException("The file cannot be created.");
+            throw CFileException("The file cannot be created. " + file.OpenFailure().toStdString());
         }
         CArchive archive(&file, CArchive::store);
         Serialize(archive);

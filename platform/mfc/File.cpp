@@ -1,23 +1,18 @@
 #include "platform/mfc/File.h"
 
 #include "platform/codec/RegularFile.h"
+#include "platform/win/CheckedSaveFile.h"
 
-#include <QRandomGenerator>
+#include <QFile>
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <system_error>
 
-#include <unistd.h>
-
 namespace {
 
-// The name of a new file that a save puts in place of `target` when done: target.<8 hex digits>.tmp.
-QString ReplacementName(const QString& target) {
-    return QStringLiteral("%1.%2.tmp").arg(target).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-}
-
+// The name of the new file that saves of older builds wrote beside `target`: target.<8 hex digits>.tmp.
 bool IsReplacementName(const std::string& name, const std::string& target) {
     constexpr std::size_t kDigits = 8;
     const std::string suffix = ".tmp";
@@ -30,7 +25,7 @@ bool IsReplacementName(const std::string& name, const std::string& target) {
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
 }
 
-// A save killed before its rename leaves its new file behind; the next save of the same file
+// Such a save killed before its rename left its new file behind; the next save of the same file
 // removes such files, and nothing else.
 void RemoveLeftoverReplacements(const std::filesystem::path& path) {
     const std::string target = path.filename().string();
@@ -47,10 +42,8 @@ void RemoveLeftoverReplacements(const std::filesystem::path& path) {
 
 }  // namespace
 
-CFile::~CFile() { DiscardReplacement(); }
-
 bool CFile::Open(const std::filesystem::path& path, UINT openFlags) {
-    if (m_file.isOpen()) return false;
+    if (IsOpen()) return false;
     m_refusal.clear();
     QIODevice::OpenMode mode;
     switch (openFlags & 0x3) {
@@ -70,120 +63,95 @@ bool CFile::Open(const std::filesystem::path& path, UINT openFlags) {
     // and written a line at a time, which wants a buffer.
     if (!(openFlags & typeText)) mode |= QIODevice::Unbuffered;
     if ((mode & QIODevice::WriteOnly) && (openFlags & modeCreate) && (openFlags & modeReplaceOnClose)) {
-        return OpenReplacement(path, mode);
+        if (mode & QIODevice::ReadOnly) return false;  // a save file cannot be read back
+        return OpenReplacement(path);
     }
     if ((mode & QIODevice::ReadOnly) && !path.string().starts_with(":/") && !IsRegularFileToRead(path, &m_refusal)) {
         return false;
     }
     if (mode & QIODevice::WriteOnly) mode |= (openFlags & modeCreate) ? QIODevice::Truncate : QIODevice::ExistingOnly;
-    m_file.setFileName(QString::fromStdString(path.string()));
-    return m_file.open(mode);
+    m_file = std::make_unique<QFile>(QString::fromStdString(path.string()));
+    return m_file->open(mode);
 }
 
-bool CFile::OpenReplacement(const std::filesystem::path& path, QIODevice::OpenMode mode) {
-    const QString target = QString::fromStdString(path.string());
+bool CFile::OpenReplacement(const std::filesystem::path& path) {
     RemoveLeftoverReplacements(path);
-    // A new name each time, opened only if it does not exist yet, so that nothing another
-    // user placed there (a link to a file of ours) is written through.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = ReplacementName(target);
-        m_file.setFileName(name);
-        if (m_file.open(mode | QIODevice::NewOnly)) {
-            if (QFile::exists(target)) m_file.setPermissions(QFile::permissions(target));
-            m_replacedPath = path;
-            return true;
-        }
-        if (!QFile::exists(name)) return false;
-    }
-    return false;
+    auto file = std::make_unique<CheckedSaveFile>(path);
+    const bool opened = file->Open(&m_refusal);
+    m_file = std::move(file);
+    return opened;
 }
 
-void CFile::DiscardReplacement() {
-    if (m_replacedPath.empty()) return;
-    m_file.close();
-    m_file.remove();
-    m_replacedPath.clear();
-}
+bool CFile::IsOpen() const { return m_file && m_file->isOpen(); }
 
 void CFile::Close() {
-    if (!m_file.isOpen()) return;
-    if (!m_file.flush()) {
-        const QString reason = m_file.errorString();
-        if (m_replacedPath.empty()) {
-            m_file.close();
-        } else {
-            DiscardReplacement();
-        }
-        throw CFileException("The file cannot be written. " + reason.toStdString());
-    }
-    if (m_replacedPath.empty()) {
-        m_file.close();
+    if (!IsOpen()) return;
+    if (auto* replacement = dynamic_cast<CheckedSaveFile*>(m_file.get())) {
+        QString reason;
+        const bool replaced = replacement->Commit(&reason);
+        m_file.reset();  // an uncommitted new file goes with it
+        if (!replaced) throw CFileException("The file cannot be replaced. " + reason.toStdString());
         return;
     }
-    // On the disk before it takes the old file's place, so that a crash leaves one of the two whole.
-    const bool synced = ::fsync(m_file.handle()) == 0;
-    m_file.close();
-    std::error_code error;
-    if (synced) std::filesystem::rename(m_file.fileName().toStdString(), m_replacedPath, error);
-    if (!synced || error) {
-        DiscardReplacement();
-        throw CFileException("The file cannot be replaced: " +
-                             (synced ? error.message() : std::string("its bytes did not reach the disk.")));
+    if (!m_file->flush()) {
+        const QString reason = m_file->errorString();
+        m_file->close();
+        throw CFileException("The file cannot be written. " + reason.toStdString());
     }
-    m_replacedPath.clear();
+    m_file->close();
 }
 
 std::int64_t CFile::GetPosition() const {
-    if (!m_file.isOpen()) Fail("The file is not open.");
-    return m_file.pos();
+    if (!IsOpen()) Fail("The file is not open.");
+    return m_file->pos();
 }
 
 std::int64_t CFile::GetLength() const {
-    if (!m_file.isOpen()) Fail("The file is not open.");
-    return m_file.size();
+    if (!IsOpen()) Fail("The file is not open.");
+    return m_file->size();
 }
 
 std::int64_t CFile::Seek(std::int64_t offset, UINT from) {
-    if (!m_file.isOpen()) Fail("The file is not open.");
+    if (!IsOpen()) Fail("The file is not open.");
     std::int64_t base = 0;
     if (from == current) {
-        base = m_file.pos();
+        base = m_file->pos();
     } else if (from == end) {
-        base = m_file.size();
+        base = m_file->size();
     } else if (from != begin) {
         Fail("Unknown seek origin.");
     }
-    if ((offset < 0 && base < -offset) || !m_file.seek(base + offset)) Fail("Bad seek in the file.");
-    return m_file.pos();
+    if ((offset < 0 && base < -offset) || !m_file->seek(base + offset)) Fail("Bad seek in the file.");
+    return m_file->pos();
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
-    if (!m_file.isOpen()) Fail("The file is not open.");
-    const qint64 read = m_file.read(static_cast<char*>(buffer), count);
+    if (!IsOpen()) Fail("The file is not open.");
+    const qint64 read = m_file->read(static_cast<char*>(buffer), count);
     if (read < 0) Fail("The file cannot be read.");
     return static_cast<UINT>(read);
 }
 
 void CFile::Write(const void* buffer, UINT count) {
-    if (!m_file.isOpen()) Fail("The file is not open.");
-    if (m_file.write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count)) {
+    if (!IsOpen()) Fail("The file is not open.");
+    if (m_file->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count)) {
         Fail("The file cannot be written.");
     }
 }
 
-QString CFile::OpenFailure() const { return m_refusal.isEmpty() ? m_file.errorString() : m_refusal; }
+QString CFile::OpenFailure() const { return m_refusal.isEmpty() && m_file ? m_file->errorString() : m_refusal; }
 
 void CFile::Fail(const char* what) const {
-    const QString reason = m_file.errorString();
+    const QString reason = m_file ? m_file->errorString() : QString();
     throw CFileException(std::string(what) + " " + reason.toStdString());
 }
 
 bool CFile::ReadString(QString& line) {
-    if (!m_file.isOpen()) Fail("The file is not open.");
+    if (!IsOpen()) Fail("The file is not open.");
     line.clear();
-    if (m_file.atEnd()) return false;
-    QByteArray bytes = m_file.readLine();
-    if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError) Fail("The file cannot be read.");
+    if (m_file->atEnd()) return false;
+    QByteArray bytes = m_file->readLine();
+    if (bytes.isEmpty() && m_file->error() != QFileDevice::NoError) Fail("The file cannot be read.");
     if (bytes.endsWith('\n')) bytes.chop(1);
     if (bytes.endsWith('\r')) bytes.chop(1);
     line = QString::fromUtf8(bytes);
@@ -192,6 +160,6 @@ bool CFile::ReadString(QString& line) {
 
 void CFile::WriteString(const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    if (!m_file.isOpen()) Fail("The file is not open.");
-    if (m_file.write(bytes) != bytes.size()) Fail("The file cannot be written.");
+    if (!IsOpen()) Fail("The file is not open.");
+    if (m_file->write(bytes) != bytes.size()) Fail("The file cannot be written.");
 }

@@ -5,10 +5,11 @@
 
 #include "platform/win/WinTypes.h"
 
-#include <QFile>
+#include <QFileDevice>
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 class CFileException : public std::runtime_error {
@@ -24,9 +25,10 @@ public:
         modeReadWrite = 0x0002,
         // With a write mode: create the file, or empty it when it exists.
         modeCreate = 0x1000,
-        // With modeCreate and a write mode: the bytes go to a new file beside the path, which
-        // Close puts in place of the old one at once; a file dropped without Close (after an
-        // exception on the way) leaves the old one as it was.
+        // With modeCreate and modeWrite: the bytes go to a checked save file (CheckedSaveFile),
+        // which Close puts in place of the old one at once, or of the file it links to; a
+        // read-only file is refused, and a file dropped without Close (after an exception on the
+        // way) leaves the old one as it was. Such a file is written only, never read back.
         modeReplaceOnClose = 0x2000,
         // Lines of UTF-8 text through ReadString and WriteString, buffered.
         typeText = 0x4000,
@@ -34,20 +36,20 @@ public:
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
     CFile() = default;
-    ~CFile();
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
     // Opens a file; a path beginning with ":/" names one of the program's resources
     // (read only). False when the file cannot be opened or is already open; a read mode
     // takes regular files only, refusing a named pipe, socket, device or folder at once.
-    // With modeReplaceOnClose, new files that earlier saves of the path left behind
+    // With modeReplaceOnClose, new files that saves of older builds left behind
     // (path.<8 hex digits>.tmp) are removed first.
     bool Open(const std::filesystem::path& path, UINT openFlags);
     // Why the last Open failed.
     QString OpenFailure() const;
     // Writes what is still buffered and closes the file; throws when that write fails or,
-    // with modeReplaceOnClose, when the new file cannot take the old one's place.
+    // with modeReplaceOnClose, when the new file cannot take the old one's place or its
+    // folder cannot be synced.
     void Close();
 
     std::int64_t GetPosition() const;
@@ -66,12 +68,11 @@ public:
 
 private:
     void Fail(const char* what) const;
-    // Opens a new file with an unused name beside the path, for Close to rename.
-    bool OpenReplacement(const std::filesystem::path& path, QIODevice::OpenMode mode);
-    void DiscardReplacement();
+    bool IsOpen() const;
+    // Opens the checked save file that Close puts in place of the path.
+    bool OpenReplacement(const std::filesystem::path& path);
 
-    QFile m_file;
+    // A QFile, or the CheckedSaveFile of modeReplaceOnClose.
+    std::unique_ptr<QFileDevice> m_file;
     QString m_refusal;  // why Open refused the path before trying it
-    // The path that Close replaces; empty unless opened with modeReplaceOnClose.
-    std::filesystem::path m_replacedPath;
 };

@@ -1,8 +1,11 @@
 #include "platform/win/CheckedSaveFile.h"
 
+#include "platform/win/DiskSync.h"
+
 #include <cerrno>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -26,6 +29,20 @@ int FolderRefusal(const std::filesystem::path& folder) {
     if (::stat(folder.c_str(), &info) != 0) return errno;
     if (!S_ISDIR(info.st_mode)) return ENOTDIR;
     return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+// Syncs the folder that holds the file a save put in place: the rename is on the disk only then.
+// A link was followed to the file it points to, whose folder took the rename. The errno, or 0.
+int SyncFolderOf(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(path, error);
+    if (error) return error.value();
+    const int folder = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return errno;
+    const int code = DiskSync::Sync(folder) == 0 ? 0 : errno;
+    ::close(folder);
+    // A file system that has no sync of folders answers EINVAL: a save there cannot do better.
+    return code == EINVAL ? 0 : code;
 }
 
 bool DiskFull(const std::filesystem::path& folder) {
@@ -63,12 +80,17 @@ bool CheckedSaveFile::Commit(QString* error) {
         Cancel(error);
         return false;
     }
-    if (!flush() || ::fsync(handle()) != 0) {
+    if (!flush() || DiskSync::Sync(handle()) != 0) {
         const QString reason = FailureReason(errno);
         cancelWriting();
         return Fail(error, reason);
     }
     if (!commit()) return Fail(error, errorString());
+    if (const int code = SyncFolderOf(m_path); code != 0) {
+        return Fail(error, QStringLiteral("The new file is in place, but its folder cannot be synced to the disk: %1. "
+                                          "A power cut may still bring back the old file.")
+                               .arg(ErrnoText(code)));
+    }
     return true;
 }
 

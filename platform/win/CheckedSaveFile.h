@@ -16,8 +16,10 @@ public:
     // False and the reason in *error when the new file cannot be made, the folder named when
     // it is the folder that cannot be written.
     bool Open(QString* error);
-    // Syncs the new file and puts it in place of the old one. When a write fell short or the
-    // sync fails, drops the new file instead, keeping the old one, with the reason in *error.
+    // Syncs the new file, puts it in place of the old one (of the file a link points to, for a
+    // link) and syncs that folder. When a write fell short or the file's sync fails, drops the
+    // new file instead, keeping the old one, with the reason in *error. When only the folder's
+    // sync fails, the new file is in place but may not survive a power cut: false and the reason.
     bool Commit(QString* error);
     // Drops the new file after its writer failed, keeping the old one; when a write fell
     // short, its cause (the disk is full) replaces the writer's reason in *error.

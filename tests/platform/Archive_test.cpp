@@ -75,7 +75,6 @@ TEST(File, AReplacingFileTakesThePathOnlyWhenClosed) {
         CFile file;
         ASSERT_TRUE(file.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::modeReplaceOnClose));
         file.Write("half", 4);
-        EXPECT_EQ(count(), before + 1);
     }
     EXPECT_EQ(ReadFixtureFile(path), Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
     EXPECT_EQ(count(), before);

@@ -1,6 +1,7 @@
 #include "platform/mfc/File.h"
 
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +111,41 @@ TEST(File, ASaveRemovesTheNewFilesThatKilledSavesLeftAndNothingElse) {
     for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
     for (const char* name : others) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
     EXPECT_EQ(ReadFixtureFile(folder / "waves.hrpparms"), Bytes({'n', 'e', 'w'}));
+}
+
+TEST(File, AReplacingFileWritesTheFileALinkPointsToAndKeepsTheLink) {
+    TempEnvironment environment;
+    const auto target = environment.Root() / "kept" / "waves.hrpparms";
+    const auto link = environment.Root() / "waves.hrpparms";
+    WriteFixtureFile(target, "old");
+    std::filesystem::create_symlink(target, link);
+    CFile file;
+    ASSERT_TRUE(file.Open(link, CFile::modeWrite | CFile::modeCreate | CFile::modeReplaceOnClose));
+    file.Write("new", 3);
+    file.Close();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFixtureFile(target), Bytes({'n', 'e', 'w'}));
+}
+
+TEST(File, AReplacingFileRefusesAReadOnlyFileWithItsReason) {
+    TempEnvironment environment;
+    const auto path = environment.Root() / "waves.hrpparms";
+    // As an ordinary user, whom the mode bits stop; the child's own read-only file in its own folder.
+    const int result = RunAsOrdinaryUser({environment.Root()}, [&] {
+        WriteFixtureFile(path, "old");
+        if (chmod(path.c_str(), 0444) != 0) return 10;
+        CFile file;
+        if (!file.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::modeReplaceOnClose)) {
+            return file.OpenFailure().contains(QStringLiteral("is not writable")) ? 0 : 1;
+        }
+        try {
+            file.Write("new", 3);
+            file.Close();
+        } catch (const CFileException&) {
+            return 2;
+        }
+        return 3;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFixtureFile(path), Bytes({'o', 'l', 'd'}));
 }
