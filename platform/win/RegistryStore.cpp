@@ -1,6 +1,7 @@
 #include "platform/win/RegistryStore.h"
 
 #include "platform/win/CheckedSaveFile.h"
+#include "platform/win/HugePages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -129,6 +130,7 @@ std::optional<QByteArray> ReadWhole(const std::filesystem::path& file, struct st
         reason = QStringLiteral("it is not a regular file");
     } else {
         bytes.emplace(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
+        AdviseHugePages(bytes->data(), static_cast<std::size_t>(bytes->size()));
         qsizetype done = 0;
         while (done < bytes->size()) {
             const ssize_t got = ::read(fd, bytes->data() + done, static_cast<size_t>(bytes->size() - done));
