@@ -336,7 +336,9 @@ TEST(Registry, TheFileIsReadOnceAndAgainWhenAnotherProgramChangedIt) {
     const DWORD two = 2;
     {
         const DamageWarnings warnings;
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(Read(HKEY_CURRENT_USER, L"Software\\Quillon", L"x").data, Bytes({1, 0, 0, 0}));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Read(HKEY_CURRENT_USER, L"Software\\Quillon", L"x").data, Bytes({1, 0, 0, 0}));
+        }
         EXPECT_EQ(Write(HKEY_CURRENT_USER, L"Software\\Quillon", L"y", REG_DWORD, &two, sizeof two), ERROR_SUCCESS);
         EXPECT_EQ(warnings.Seen(), 1);
     }
