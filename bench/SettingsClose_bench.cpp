@@ -5,6 +5,7 @@
 #include "lib/system/RegistryHelpers.h"
 
 #include "bench/BenchProcess.h"
+#include "bench/StraySettings.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <benchmark/benchmark.h>
@@ -22,16 +23,6 @@ namespace {
 constexpr wchar_t kFrameKey[] = L"Software\\Quillon\\Corvane Paint\\Settings";
 constexpr wchar_t kRecentFilesKey[] = L"Software\\Quillon\\Corvane Paint\\Recent File List";
 
-// Stray keys of some forgotten program, a hundred to a section.
-void WriteStraySettings(const std::filesystem::path& file, long keys) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file);
-    for (long key = 0; key < keys; ++key) {
-        if (key % 100 == 0) out << "[stray" << key / 100 << "]\n";
-        out << "key" << key % 100 << "=sz:a value some program forgot here long ago\n";
-    }
-}
-
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -41,7 +32,7 @@ void BM_CloseFrameWithLargeSettings(benchmark::State& state) {
     const long strayKeys = setting && *setting ? std::stol(setting) : 400000;
     TempEnvironment environment;
     const std::filesystem::path file = environment.ConfigHome() / "Quillon" / "registry.ini";
-    WriteStraySettings(file, strayKeys);
+    AppendStraySettings(file, strayKeys);
     const double fileMegabytes = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
 
     const double peakBefore = PeakMegabytes();

@@ -1,6 +1,9 @@
 // Time and CPU from the start of a program to its first frame on the screen, against a Qt hello
 // window built beside it, measured alternately in the same run on a virtual display of their
-// own: the paint program empty and with a 3840 x 2160 and a 7680 x 4320 GIF.
+// own: the paint program empty, with a 3840 x 2160 and a 7680 x 4320 GIF, and empty again with
+// a 20 MB settings file (400000 stray keys, planted for that case only). That case also measures
+// one load of the settings file with a first lookup (load_ms), and reports its goal: at most the
+// empty case's program_ms of the same run plus one and a half loads (goal_program_ms).
 //
 // The first frame is the program's first backing-store flush to the X server, seen by a probe
 // preloaded into both programs alike (FirstFrameProbe), which then ends the program.
@@ -9,8 +12,10 @@
 #include "lib/system/RegistryHelpers.h"
 #include "paint/shell/ShellConstants.h"
 #include "platform/codec/GifFile.h"
+#include "platform/win/RegistryStore.h"
 
 #include "bench/BenchProcess.h"
+#include "bench/StraySettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +28,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,7 +135,36 @@ std::filesystem::path MakeGif(int width, int height) {
     return path;
 }
 
-void BM_StartUp(benchmark::State& state, int pictureWidth, int pictureHeight) {
+// The settings file with stray keys added for the object's life, then as it was.
+class StraySettings {
+public:
+    explicit StraySettings(long keys) : m_file(RegistryStore::UserStoreFile()) {
+        std::ifstream in(m_file, std::ios::binary);
+        m_saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        AppendStraySettings(m_file, keys);
+    }
+    ~StraySettings() { std::ofstream(m_file, std::ios::binary | std::ios::trunc) << m_saved; }
+    StraySettings(const StraySettings&) = delete;
+    StraySettings& operator=(const StraySettings&) = delete;
+
+    // One load of the file, with the first lookup that builds its index, in seconds.
+    double LoadSeconds() const {
+        const double start = Now();
+        const RegistryStore store(m_file, RegistryStore::Access::ReadOnly);
+        RegistryValue value;
+        store.Query(QString::fromWCharArray(kCorvanePaintConstants.settingsKey), QStringLiteral("left"), value);
+        return Now() - start;
+    }
+
+private:
+    std::filesystem::path m_file;
+    std::string m_saved;
+};
+
+// The empty case's median, which the large settings case's goal is measured against.
+double g_emptyProgramSeconds = 0;
+
+void BM_StartUp(benchmark::State& state, int pictureWidth, int pictureHeight, long strayKeys) {
     if (World().display.name.empty()) {
         state.SkipWithError("Xvfb could not be started");
         return;
@@ -139,13 +175,16 @@ void BM_StartUp(benchmark::State& state, int pictureWidth, int pictureHeight) {
     const std::vector<std::string> hello{HELLO_WINDOW,
                                          std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)};
     const int rounds = std::stoi(Setting("QUILLON_BENCH_ROUNDS", "7"));
+    std::optional<StraySettings> straySettings;
+    if (strayKeys > 0) straySettings.emplace(strayKeys);
 
     // One start of each first, so that every measured start finds its files in memory.
     Start(hello);
     Start(program);
-    std::vector<double> helloSeconds, helloCpu, programSeconds, programCpu;
+    std::vector<double> helloSeconds, helloCpu, programSeconds, programCpu, loadSeconds;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
+            if (straySettings) loadSeconds.push_back(straySettings->LoadSeconds());
             const FirstFrame helloFrame = Start(hello);
             const FirstFrame programFrame = Start(program);
             if (helloFrame.seconds <= 0 || programFrame.seconds <= 0) {
@@ -164,10 +203,19 @@ void BM_StartUp(benchmark::State& state, int pictureWidth, int pictureHeight) {
     state.counters["hello_cpu_ms"] = Median(helloCpu) * 1000;
     state.counters["program_cpu_ms"] = Median(programCpu) * 1000;
     state.counters["cpu_ratio"] = Median(programCpu) / Median(helloCpu);
+    if (!straySettings) {
+        if (pictureWidth == 0) g_emptyProgramSeconds = Median(programSeconds);
+        return;
+    }
+    state.counters["load_ms"] = Median(loadSeconds) * 1000;
+    if (g_emptyProgramSeconds > 0) {
+        state.counters["goal_program_ms"] = (g_emptyProgramSeconds + 1.5 * Median(loadSeconds)) * 1000;
+    }
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_StartUp, empty, 0, 0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_StartUp, gif_3840x2160, 3840, 2160)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_StartUp, gif_7680x4320, 7680, 4320)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartUp, empty, 0, 0, 0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartUp, gif_3840x2160, 3840, 2160, 0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartUp, gif_7680x4320, 7680, 4320, 0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartUp, settings_20MB, 0, 0, 400000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -51,6 +51,7 @@ BOOL CSwatchPickerApp::InitInstance() {
 
     CSwatchPickerDlg dialog;
     m_pMainWnd = &dialog;
+    TellOfUnreadableSettingsSoon();
     m_pInstance->OnRaiseRequest([&dialog] {
         if (HWND window = dialog.GetSafeHwnd()) SetForegroundWindow(GetLastActivePopup(window));
     });

@@ -54,7 +54,10 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::filesystem::path* pat
 
     // Only now, with the document ready, does the frame become the program's main window.
     CWinApp* app = AfxGetApp();
-    if (created && app && !app->m_pMainWnd) app->m_pMainWnd = m_pFrame.get();
+    if (created && app && !app->m_pMainWnd) {
+        app->m_pMainWnd = m_pFrame.get();
+        TellOfUnreadableSettingsSoon();
+    }
     m_pFrame->InitialUpdateFrame(m_pDocument.get());
     return m_pDocument.get();
 }

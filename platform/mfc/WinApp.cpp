@@ -3,11 +3,14 @@
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Document.h"
 #include "platform/mfc/FrameWnd.h"
+#include "platform/mfc/MessageBox.h"
 #include "platform/mfc/PrintService.h"
 #include "platform/win/Registry.h"
+#include "platform/win/RegistryStore.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -80,6 +83,24 @@ CWinApp::~CWinApp() {
 CWinApp* AfxGetApp() { return application; }
 
 CWnd* AfxGetMainWnd() { return application ? application->m_pMainWnd : nullptr; }
+
+void TellOfUnreadableSettingsSoon() {
+    QCoreApplication* owner = QCoreApplication::instance();
+    if (!owner) return;
+    QTimer::singleShot(0, owner, [] {
+        if (!AfxGetMainWnd()) return;
+        const std::vector<RegistryStore::Refusal> refusals = RegistryStore::TakeRefusals();
+        if (refusals.empty()) return;
+        QString text;
+        for (const RegistryStore::Refusal& refusal : refusals) {
+            text += QStringLiteral("The settings file %1 cannot be read: %2.\n")
+                        .arg(QString::fromStdString(refusal.file.string()), refusal.reason);
+        }
+        AfxMessageBox(text + QStringLiteral("\nIts settings are not used, and it is left as it is: settings changed "
+                                            "now last only until the program ends."),
+                      MB_OK | MB_ICONWARNING);
+    });
+}
 
 int CWinApp::ExitInstance() {
     SaveStdProfileSettings();

@@ -95,6 +95,10 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // The program: makes the Qt application, runs InitInstance, the message loop and ExitInstance.
 int AfxWinMain(int argc, char* argv[]);
+// Once the event loop runs, when the main window exists by then: tells the user, in one box, of
+// the settings files that could not be read, and so are left as they are. Called as the main
+// window is made.
+void TellOfUnreadableSettingsSoon();
 // From now on SIGTERM and SIGINT close the main window as the user would (the save prompt
 // included), or end the message loop when there is none. AfxWinMain does this; once is enough.
 void CloseMainWindowOnSignals();

@@ -19,22 +19,24 @@ namespace {
 RegistryKey g_currentUser{false, {}, false, nullptr};
 RegistryKey g_localMachine{true, {}, false, nullptr};
 
-// The user's store that the open batches share, with its writes held.
-struct UserBatch {
-    int depth = 0;
-    std::shared_ptr<RegistryStore> store;
-};
-UserBatch g_userBatch;
+// The stores, each read once for the process while its file stays the same (another file, as
+// tests set it, makes another store) and again only when another program changed it.
+std::shared_ptr<RegistryStore> g_userStore;
+std::shared_ptr<RegistryStore> g_machineStore;
+// The batches alive: the user's store holds its writes meanwhile.
+int g_batchDepth = 0;
 
 std::shared_ptr<RegistryStore> OpenStore(const std::filesystem::path& file, bool machine) {
-    if (machine) return std::make_shared<RegistryStore>(file, RegistryStore::Access::ReadOnly);
-    if (g_userBatch.depth == 0) return std::make_shared<RegistryStore>(file, RegistryStore::Access::ReadWrite);
-    if (!g_userBatch.store || g_userBatch.store->File() != std::filesystem::absolute(file)) {
-        if (g_userBatch.store) g_userBatch.store->Sync();
-        g_userBatch.store = std::make_shared<RegistryStore>(file, RegistryStore::Access::ReadWrite);
-        g_userBatch.store->HoldWrites();
+    std::shared_ptr<RegistryStore>& store = machine ? g_machineStore : g_userStore;
+    if (store && store->File() == std::filesystem::absolute(file)) {
+        store->ReadAgainIfChanged();
+    } else {
+        if (store) store->Sync();  // what a batch held reaches its own file
+        store = std::make_shared<RegistryStore>(
+            file, machine ? RegistryStore::Access::ReadOnly : RegistryStore::Access::ReadWrite);
     }
-    return g_userBatch.store;
+    if (!machine && g_batchDepth > 0) store->HoldWrites();
+    return store;
 }
 
 QString FromWide(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
@@ -47,7 +49,7 @@ QString JoinPath(const QString& parent, const QString& child) {
 
 bool WantsWrite(REGSAM access) { return (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0; }
 
-// Opens the store behind a root for one key's life.
+// The key holds the store behind its root for its life.
 LONG OpenKey(HKEY root, const wchar_t* subKey, REGSAM access, bool create, HKEY* result, DWORD* disposition) {
     if (!root || !result) return ERROR_INVALID_HANDLE;
     *result = nullptr;
@@ -151,10 +153,8 @@ LONG RegCloseKey(HKEY key) {
     return ERROR_SUCCESS;
 }
 
-RegistryWriteBatch::RegistryWriteBatch() { ++g_userBatch.depth; }
+RegistryWriteBatch::RegistryWriteBatch() { ++g_batchDepth; }
 
 RegistryWriteBatch::~RegistryWriteBatch() {
-    if (--g_userBatch.depth > 0 || !g_userBatch.store) return;
-    g_userBatch.store->Sync();
-    g_userBatch.store.reset();
+    if (--g_batchDepth == 0 && g_userStore) g_userStore->ReleaseWrites();
 }

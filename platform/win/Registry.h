@@ -1,7 +1,9 @@
 #pragma once
 // The registry calls the settings helpers make: open or create a key, query and set a
 // value, close. HKEY_CURRENT_USER is the user's store and HKEY_LOCAL_MACHINE the
-// installation's read-only machine store (see RegistryStore for where they live).
+// installation's read-only machine store (see RegistryStore for where they live). Each is
+// read once for the process and again only when another program changed its file; the calls
+// come from one thread.
 // String data is wchar_t text and every size is in bytes of it (4 bytes a character
 // here): pass sizeof(buffer).
 
@@ -53,7 +55,7 @@ LONG RegCloseKey(HKEY key);
 // Values set in the user's store while a batch is alive stay in memory, and reach the file in
 // one write when the outermost batch ends: a window's placement, a dialog's values. Outside a
 // batch each value reaches the file at once, as a value that another running program reads
-// must. Batches nest; the user's store is read through the batch's copy meanwhile.
+// must. Batches nest; the values held read back meanwhile.
 class RegistryWriteBatch {
 public:
     RegistryWriteBatch();

@@ -1,6 +1,7 @@
 #include "platform/win/RegistryStore.h"
 
 #include "platform/win/CheckedSaveFile.h"
+#include "platform/win/HugePages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,9 +9,14 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -96,6 +102,52 @@ LONG Decode(const QString& text, const std::filesystem::path& storeFolder, Regis
     return ERROR_INVALID_DATA;
 }
 
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The refusals not yet taken by the application.
+std::vector<RegistryStore::Refusal>& UntoldRefusals() {
+    static std::vector<RegistryStore::Refusal> refusals;
+    return refusals;
+}
+
+// The file's bytes and the status they were read with (a missing file reads as empty, with a
+// zero status); the reason when the file is there but cannot be read whole. Opened without
+// blocking, so that a pipe or a device in its place cannot stall the program.
+std::optional<QByteArray> ReadWhole(const std::filesystem::path& file, struct stat& status, QString& reason) {
+    status = {};
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return QByteArray();
+        reason = ErrorText(errno);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &status) != 0) {
+        reason = ErrorText(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        reason = QStringLiteral("it is a folder");
+    } else if (!S_ISREG(status.st_mode)) {
+        reason = QStringLiteral("it is not a regular file");
+    } else {
+        bytes.emplace(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
+        AdviseHugePages(bytes->data(), static_cast<std::size_t>(bytes->size()));
+        qsizetype done = 0;
+        while (done < bytes->size()) {
+            const ssize_t got = ::read(fd, bytes->data() + done, static_cast<size_t>(bytes->size() - done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                // A read that ends early is an error too: what was read is not the file.
+                reason = got < 0 ? ErrorText(errno) : QStringLiteral("it ended before its size");
+                bytes.reset();
+                break;
+            }
+            done += got;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 }  // namespace
 
 RegistryStore::RegistryStore(const std::filesystem::path& file, Access access)
@@ -116,12 +168,33 @@ RegistryStore::FileStamp RegistryStore::StampOf(const std::filesystem::path& fil
     return {status.st_size, status.st_mtim, status.st_ino};
 }
 
-void RegistryStore::Load() {
+std::vector<RegistryStore::Refusal> RegistryStore::TakeRefusals() { return std::exchange(UntoldRefusals(), {}); }
+
+bool RegistryStore::Load() {
     // Read whole at once, so that damage shows before anything is written.
-    m_stamp = StampOf(m_file);
-    QFile in(QString::fromStdString(m_file.string()));
-    m_contents = SettingsFile(in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray());
-    if (m_contents.Damaged()) KeepDamagedFile();
+    struct stat status {};
+    QString reason;
+    std::optional<QByteArray> bytes = ReadWhole(m_file, status, reason);
+    if (!bytes) {
+        Refuse(reason);
+        return false;
+    }
+    m_stamp = status.st_ino == 0 ? FileStamp{} : FileStamp{status.st_size, status.st_mtim, status.st_ino};
+    m_contents = SettingsFile(std::move(*bytes));
+    if (m_contents.Damaged() && !std::exchange(m_damageSeen, true)) KeepDamagedFile();
+    return true;
+}
+
+void RegistryStore::ReadAgainIfChanged() {
+    if (!m_unreadable && !(StampOf(m_file) == m_stamp)) Load();
+}
+
+void RegistryStore::Refuse(const QString& reason) {
+    // Taken as empty, the file would be replaced by this program's keys alone.
+    m_unreadable = true;
+    qWarning("The settings file %s cannot be read (%s): it is left as it is, and no setting is saved to it.",
+             m_file.c_str(), qUtf8Printable(reason));
+    UntoldRefusals().push_back({m_file, reason});
 }
 
 std::filesystem::path RegistryStore::UserStoreFile() {
@@ -176,22 +249,30 @@ LONG RegistryStore::Query(const QString& keyPath, const QString& valueName, Regi
 
 LONG RegistryStore::Set(const QString& keyPath, const QString& valueName, const RegistryValue& value) {
     if (m_access == Access::ReadOnly) return ERROR_ACCESS_DENIED;
-    if (m_unsafeToWrite) return ERROR_BADDB;
     const std::optional<QString> key = SettingsKey(keyPath, valueName);
     if (!key) return ERROR_INVALID_PARAMETER;
+    // Kept in memory even when the file may not be written, so that it reads back this run.
     m_changed[*key] = Encode(value);
+    if (!MayWrite()) return ERROR_BADDB;
     return m_writesHeld ? ERROR_SUCCESS : Sync();
+}
+
+LONG RegistryStore::ReleaseWrites() {
+    m_writesHeld = false;
+    return Sync();
 }
 
 LONG RegistryStore::Sync() {
     if (m_access == Access::ReadOnly || m_changed.empty()) return ERROR_SUCCESS;
+    if (!MayWrite()) return ERROR_BADDB;
     std::error_code ignored;
     std::filesystem::create_directories(m_file.parent_path(), ignored);
     // The lock file other programs of the suite take, as the settings files always had.
     QLockFile lock(QString::fromStdString(m_file.string()) + QStringLiteral(".lock"));
     if (!lock.lock()) return ERROR_ACCESS_DENIED;
-    if (!(StampOf(m_file) == m_stamp)) Load();
-    if (m_unsafeToWrite) return ERROR_BADDB;
+    // Read again whatever the stamp says: inodes are reused, times are coarse and a changed
+    // DWORD keeps the size, so another program's write may leave the same stamp.
+    if (!Load() || !MayWrite()) return ERROR_BADDB;
     QByteArray bytes = m_contents.WithValues(m_changed);
     // The old file stays whole until the new one is entirely on the disk.
     CheckedSaveFile file(m_file);

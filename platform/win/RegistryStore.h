@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <variant>
+#include <vector>
 
 // A folder or file relative to the store's own folder ("path:../../bin/"). The build
 // writes these into the machine store so that the installation can be moved; they
@@ -33,8 +34,16 @@ public:
     // ReadOnly: a store nothing writes through this class again (the machine store).
     enum class Access { ReadOnly, ReadWrite };
 
+    // A file that is there but cannot be read, and why.
+    struct Refusal {
+        std::filesystem::path file;
+        QString reason;
+    };
+
     // Opens the file (which need not exist yet). Of a damaged file the values that can be read
-    // are used; before it is written again, the file as it was is copied beside it.
+    // are used; before it is written again, the file as it was is copied beside it, once. A file
+    // that cannot be read (a folder, a pipe or a device in its place, no permission, a read
+    // error) is never written: the values set stay in memory, and Set answers ERROR_BADDB.
     RegistryStore(const std::filesystem::path& file, Access access);
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
@@ -46,6 +55,13 @@ public:
     // bin/ folder; empty when neither is known (no application object).
     static std::filesystem::path MachineStoreFile();
 
+    // The files refused since the last call, each once in the process's life, so that the
+    // application can tell the user; each was also told on standard error.
+    static std::vector<Refusal> TakeRefusals();
+
+    // Reads the file again when its stamp shows that another program changed it.
+    void ReadAgainIfChanged();
+
     // Key paths use backslashes ("Software\Quillon\Brackwell"); the empty path is the root.
     // A key exists while it or a key below it holds a value.
     LONG CheckKey(const QString& keyPath) const;
@@ -56,8 +72,11 @@ public:
 
     // From now on values stay in memory until Sync.
     void HoldWrites() { m_writesHeld = true; }
+    // Ends HoldWrites: what was set goes to the file now.
+    LONG ReleaseWrites();
     // Writes what was set to the file, merged with what other programs wrote meanwhile: under
-    // a lock file, the file is read again if it changed, and replaced whole.
+    // a lock file, the file is read again (whatever its stamp says, since a stamp can repeat)
+    // and replaced whole.
     LONG Sync();
     const std::filesystem::path& File() const { return m_file; }
 
@@ -71,14 +90,19 @@ private:
     };
     static FileStamp StampOf(const std::filesystem::path& file);
 
-    void Load();
+    // Reads the file whole; false when it is there but cannot be read (the store then refuses it).
+    bool Load();
     void KeepDamagedFile();
+    void Refuse(const QString& reason);
+    bool MayWrite() const { return !m_unsafeToWrite && !m_unreadable; }
 
     std::filesystem::path m_file;
     Access m_access;
     SettingsFile m_contents;
     FileStamp m_stamp;
     std::map<QString, QString> m_changed;  // the texts set since the last write, by key
+    bool m_damageSeen = false;  // the damaged file was set aside (or that failed) and reported
     bool m_unsafeToWrite = false;  // damaged, and no copy of it could be kept
+    bool m_unreadable = false;  // there, but could not be read: never read again nor written
     bool m_writesHeld = false;
 };

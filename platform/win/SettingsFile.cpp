@@ -366,11 +366,11 @@ void SettingsFile::BuildIndex() const {
         size_t hash = kHashStart;
         if (!section.escapedName.isEmpty()) {
             hash = HashOf(section.escapedName, hash);
-            m_groups.emplace(hash, static_cast<quint32>(i));
+            m_groups.try_emplace(hash, static_cast<quint32>(i));
             hash = HashOn(hash, '\\');
         }
         for (const char c : key) {
-            if (c == '\\') m_groups.emplace(hash, static_cast<quint32>(i));
+            if (c == '\\') m_groups.try_emplace(hash, static_cast<quint32>(i));
             hash = HashOn(hash, c);
         }
         m_keys.emplace_back(hash, static_cast<quint32>(i));

@@ -230,6 +230,25 @@ private slots:
         QVERIFY(text.contains("settings\\left=dword:0000000c"));
     }
 
+    // A settings file that cannot be read is left as it is, and told once in the process's life,
+    // in a box, once there is a main window.
+    void aSettingsFileThatCannotBeReadIsToldOnceTheMainWindowIsThere() {
+        const std::filesystem::path file = RegistryStore::UserStoreFile();
+        std::filesystem::create_directories(file);
+        ScriptedMessageBoxes boxes;
+        for (int start = 0; start < 2; ++start) {
+            App app;
+            app.OnFileNew();
+            QVERIFY(app.m_pMainWnd);
+            QCOMPARE(WriteSetting(L"left", 12), ERROR_BADDB);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(boxes.shown.size(), size_t{1});
+        QVERIFY(boxes.shown[0].text.contains(QString::fromStdString(file.string())));
+        QVERIFY(boxes.shown[0].text.contains(QStringLiteral("folder")));
+        QVERIFY(std::filesystem::is_directory(file));
+    }
+
     void saveDialogsGiveANameTheChosenFiltersExtension() {
         ScriptedFileDialogs dialogs;
         const QString filter = QStringLiteral("GIF (*.gif)|*.gif|PNG (*.png)|*.png|All Files (*.*)|*.*||");

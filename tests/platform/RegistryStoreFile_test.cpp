@@ -1,6 +1,7 @@
 #include "platform/win/RegistryStore.h"
 
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QSettings>
@@ -9,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -183,4 +187,83 @@ TEST(RegistryStoreFile, AWriteThatFailsLeavesTheFileAsItWas) {
     RegistryValue value;
     EXPECT_EQ(RegistryStore(file, RegistryStore::Access::ReadOnly).Query("Software\\Filler", "one more", value),
               ERROR_SUCCESS);
+}
+
+// A file that is there but cannot be read, or a damaged one that could not be set aside, is
+// never written: a value set reads back from memory, and the file stays as it was. Run as an
+// ordinary user, whom mode bits stop.
+TEST(RegistryStoreFile, AFileThatIsNotSafeToWriteKeepsItsValuesInMemory) {
+    const struct {
+        const char* name;
+        std::string text;
+        fs::perms fileMode;
+        fs::perms folderMode;
+        size_t refusals;
+    } cases[] = {
+        {"unreadable", "[software]\nquillon\\lumimap\\x=dword:00000001\n", fs::perms::owner_write, fs::perms::owner_all,
+         1},
+        {"damaged, no copy possible", "[software]\nquillon\\lumimap\\x=dword:00000001\nno equals sign\n",
+         fs::perms::owner_read | fs::perms::owner_write, fs::perms::owner_read | fs::perms::owner_exec, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempEnvironment environment;
+        const fs::path folder = environment.ConfigHome() / "Quillon";
+        const fs::path file = folder / "registry.ini";
+        fs::create_directories(folder);
+        const int result = RunAsOrdinaryUser({environment.Root(), environment.ConfigHome(), folder}, [&] {
+            WriteFixtureFile(file, c.text);
+            fs::permissions(file, c.fileMode);
+            fs::permissions(folder, c.folderMode);
+            RegistryStore store(file, RegistryStore::Access::ReadWrite);
+            if (store.Set("Software\\Quillon\\Corvane Paint", "left", DWORD{10}) != ERROR_BADDB) return 1;
+            store.HoldWrites();
+            if (store.Set("Software\\Quillon\\Corvane Paint", "top", DWORD{20}) != ERROR_BADDB) return 2;
+            if (store.Sync() != ERROR_BADDB) return 3;
+            for (const auto& [name, number] : {std::pair{"left", 10u}, std::pair{"top", 20u}}) {
+                RegistryValue value;
+                if (store.Query("Software\\Quillon\\Corvane Paint", name, value) != ERROR_SUCCESS ||
+                    value != RegistryValue(DWORD{number})) {
+                    return 4;
+                }
+            }
+            if (RegistryStore::TakeRefusals().size() != c.refusals) return 5;
+            fs::permissions(folder, fs::perms::owner_all);
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+            return ReadFixtureFile(file) == Bytes(c.text.begin(), c.text.end()) ? 0 : 6;
+        });
+        EXPECT_EQ(result, 0);
+    }
+}
+
+// A folder or a pipe in place of the file is refused, never waited on nor replaced: the user's
+// store and the machine store alike. A pipe would block for ever, so each runs in a child
+// against a deadline. (A device is refused alike; a link to one here would let a faulty store
+// write to the device itself.)
+TEST(RegistryStoreFile, AFileThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } places[] = {
+        {"folder", [](const fs::path& file) { fs::create_directory(file); }},
+        {"pipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+    };
+    for (const auto& place : places) {
+        for (const RegistryStore::Access access : {RegistryStore::Access::ReadWrite, RegistryStore::Access::ReadOnly}) {
+            SCOPED_TRACE(std::string(place.name) + (access == RegistryStore::Access::ReadOnly ? " read-only" : ""));
+            TempEnvironment environment;
+            const fs::path file = environment.Root() / "registry.ini";
+            place.make(file);
+            const fs::file_type type = fs::symlink_status(file).type();
+            const int result = RunInChild([&] {
+                RegistryStore store(file, access);
+                const LONG expected = access == RegistryStore::Access::ReadOnly ? ERROR_ACCESS_DENIED : ERROR_BADDB;
+                if (store.Set("Software\\Quillon", "x", DWORD{1}) != expected) return 1;
+                const std::vector<RegistryStore::Refusal> refusals = RegistryStore::TakeRefusals();
+                return refusals.size() == 1 && refusals[0].file == file ? 0 : 2;
+            });
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(fs::symlink_status(file).type(), type);
+        }
+    }
 }

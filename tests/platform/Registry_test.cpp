@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -315,5 +318,60 @@ TEST(Registry, TwoProcessesWritingOneKeyLoseNothing) {
             EXPECT_EQ(read.code, ERROR_SUCCESS) << QString::fromStdWString(name).toStdString();
             EXPECT_EQ(read.data, Bytes({static_cast<BYTE>(i), 0, 0, 0}));
         }
+    }
+}
+
+namespace {
+
+// Counts the warnings about a damaged settings file while alive: one for each time the store
+// read the file and set it aside.
+class DamageWarnings {
+public:
+    DamageWarnings() : m_previous(qInstallMessageHandler(&Count)) { s_count = 0; }
+    ~DamageWarnings() { qInstallMessageHandler(m_previous); }
+    DamageWarnings(const DamageWarnings&) = delete;
+    DamageWarnings& operator=(const DamageWarnings&) = delete;
+    int Seen() const { return s_count; }
+
+private:
+    static void Count(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& message) {
+        if (message.contains(QStringLiteral("is damaged"))) ++s_count;
+    }
+    static inline int s_count = 0;
+    QtMessageHandler m_previous;
+};
+
+}  // namespace
+
+TEST(Registry, TheFileIsReadOnceAndAgainWhenAnotherProgramChangedIt) {
+    TempEnvironment environment;
+    const fs::path file = environment.ConfigHome() / "Quillon" / "registry.ini";
+    WriteFixtureFile(file, "[software]\nquillon\\x=dword:00000001\nno equals sign\n");
+    const DWORD two = 2;
+    {
+        const DamageWarnings warnings;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Read(HKEY_CURRENT_USER, L"Software\\Quillon", L"x").data, Bytes({1, 0, 0, 0}));
+        }
+        EXPECT_EQ(Write(HKEY_CURRENT_USER, L"Software\\Quillon", L"y", REG_DWORD, &two, sizeof two), ERROR_SUCCESS);
+        EXPECT_EQ(warnings.Seen(), 1);
+    }
+
+    // Another program's write shows at the next key open.
+    WriteFixtureFile(file, "[software]\nquillon\\x=dword:00000003\nquillon\\y=dword:00000002\n");
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, L"Software\\Quillon", L"x").data, Bytes({3, 0, 0, 0}));
+    // One that leaves the file's stamp as it was is still kept by this program's next write.
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    WriteFixtureFile(file, "[software]\nquillon\\x=dword:00000004\nquillon\\y=dword:00000002\n");
+    const timespec times[] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(Write(HKEY_CURRENT_USER, L"Software\\Quillon", L"z", REG_DWORD, &two, sizeof two), ERROR_SUCCESS);
+    const RegistryStore after(file, RegistryStore::Access::ReadOnly);
+    for (const auto& [name, number] : {std::pair{"x", 4u}, std::pair{"y", 2u}, std::pair{"z", 2u}}) {
+        RegistryValue value;
+        EXPECT_EQ(after.Query("Software\\Quillon", name, value), ERROR_SUCCESS) << name;
+        const DWORD* read = std::get_if<DWORD>(&value);
+        EXPECT_TRUE(read && *read == number) << name;
     }
 }
