@@ -96,7 +96,7 @@ BOOL CSwatchPickerDlg::OnInitDialog() {
     if (m_pTimerBlock) {
         m_timerId = timeSetEvent(m_timerInterval, 0, &TimerCallback, reinterpret_cast<DWORD_PTR>(m_pTimerBlock),
                                  TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
-        m_pShareWatch = WatchPaletteShare(kPaletteShareChannel, [block = m_pTimerBlock] { PostPaletteTick(*block); });
+        m_pShareWatch = WatchPaletteShare(kPaletteShareChannel, [block = m_pTimerBlock] { PostPaletteNotice(*block); });
         if (GetSwatchPickerApp() && GetSwatchPickerApp()->m_bRemote) {
             m_remoteCheckId = timeSetEvent(kRemoteCheckMs, 0, &TimerCallback, reinterpret_cast<DWORD_PTR>(m_pTimerBlock),
                                            TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
@@ -216,12 +216,9 @@ LRESULT CSwatchPickerDlg::OnPaletteTick(WPARAM /*wParam*/, LPARAM lParam) {
 }
 
 void CSwatchPickerDlg::CountTick(bool changed) {
-    if (changed) {
-        m_quietTicks = 0;
-        return;
-    }
+    m_quietTicks = changed ? 0 : std::min(m_quietTicks + 1, kQuietTicksBeforeRest);
     // A program that joins or leaves writes the block too, so remote mode still hears of it.
-    if (++m_quietTicks >= kQuietTicksBeforeRest && m_timerId != 0) timePauseEvent(m_timerId, true);
+    RestPaletteTimerWhenQuiet(m_timerId, m_quietTicks, m_pShareWatch.get());
 }
 
 void CSwatchPickerDlg::KillRemoteCheck() {

@@ -23,7 +23,8 @@ std::string PaletteShareMappingName(DWORD channel);
 inline constexpr DWORD kPaletteShareChannel = 1;
 
 // Calls onWrite, on a thread of its own, after any program wrote the channel's block or the
-// block was replaced; null when the block's folder cannot be watched.
+// block was replaced; null when the block's folder cannot be watched. Its Follow keeps it on
+// the block's folder when that was removed and made again.
 std::unique_ptr<RuntimeFileWatch> WatchPaletteShare(DWORD channel, std::function<void()> onWrite);
 
 class CPaletteShare {

@@ -136,7 +136,7 @@ int CPaletteFrame::OnCreate(CREATESTRUCT* cs) {
     m_pTimerBlock = RotationTimerBlock::From(m_hTimerBlock);
     StartPaletteTimer();
     if (m_pTimerBlock) {
-        m_pShareWatch = WatchPaletteShare(kPaletteShareChannel, [block = m_pTimerBlock] { PostPaletteTick(*block); });
+        m_pShareWatch = WatchPaletteShare(kPaletteShareChannel, [block = m_pTimerBlock] { PostPaletteNotice(*block); });
     }
     return 0;
 }
@@ -206,12 +206,9 @@ void CPaletteFrame::SetRotationStep(int step) {
 }
 
 void CPaletteFrame::CountTick(bool changed) {
-    if (changed || m_nRotationStep != 0) {
-        m_nQuietTicks = 0;
-        return;
-    }
+    m_nQuietTicks = changed || m_nRotationStep != 0 ? 0 : std::min(m_nQuietTicks + 1, kQuietTicksBeforeRest);
     // Resting, the frame still hears of every write to the shared palette from its watch.
-    if (++m_nQuietTicks >= kQuietTicksBeforeRest && m_nTimerId != 0) timePauseEvent(m_nTimerId, true);
+    RestPaletteTimerWhenQuiet(m_nTimerId, m_nQuietTicks, m_pShareWatch.get());
 }
 
 BOOL CPaletteFrame::DestroyWindow() {

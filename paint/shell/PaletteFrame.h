@@ -73,7 +73,8 @@ public:
     int m_nRotationStep = 0;
     // Take the shared palette whenever another program changes it.
     bool m_bImportPalette = false;
-    // Halted ticks in a row that found nothing to do; the timer rests after a few.
+    // Halted ticks in a row that found nothing to do, counted up to kQuietTicksBeforeRest, when
+    // the timer rests.
     int m_nQuietTicks = 0;
     // Ticks when any program writes the shared palette, so that a resting timer misses nothing.
     std::unique_ptr<RuntimeFileWatch> m_pShareWatch;

@@ -4,12 +4,14 @@
 #include "lib/system/RegistryHelpers.h"
 #include "paint/shell/AboutDlg.h"
 #include "platform/mfc/CommandIds.h"
+#include "platform/win/RuntimeFolder.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/InstalledHelpViewer.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SendMouse.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/TickCounter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QTest>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -101,6 +104,7 @@ private slots:
         m_app.emplace();
     }
     void cleanup() {
+        RuntimeFileWatch::RefuseForTesting(false);
         if (m_app) m_app->ExitInstance();
         m_app.reset();
         m_screen.reset();
@@ -339,6 +343,61 @@ private slots:
             QVERIFY(paint.share.WritePalette(&written, &counter, 0, 256));
             QTRY_VERIFY(SameColours(dialog.GetRibbon()->GetLogPalette(), written));
             QCOMPARE(m_app->m_changeCounter, counter);
+        });
+    }
+
+    // Outside remote mode only the watch wakes a resting dialog: with it the dialog rests,
+    // without it (no inotify instance left) the dialog ticks on; either way another
+    // program's palette reaches the strip.
+    void anotherProgramsPaletteReachesTheStripWithOrWithoutAWatch_data() {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("watched: rests") << true;
+        QTest::newRow("no watch: ticks on") << false;
+    }
+    void anotherProgramsPaletteReachesTheStripWithOrWithoutAWatch() {
+        QFETCH(bool, watched);
+        QCOMPARE(m_app->ConnectAndRead(0), 0);
+        OtherProgram paint;
+        RuntimeFileWatch::RefuseForTesting(!watched);
+        CSwatchPickerDlg dialog;
+        RunModal(dialog, [&](QDialog* widget) {
+            RuntimeFileWatch::RefuseForTesting(false);
+            TickCounter counter(widget);
+            const int period = static_cast<int>(dialog.GetTimerInterval());
+            if (watched) {
+                QVERIFY(counter.Rests(period));
+            } else {
+                QTest::qWait(2 * kQuietTicksBeforeRest * period);
+                const int quiet = counter.ticks;
+                QTRY_VERIFY(counter.ticks >= quiet + 3);
+            }
+            const LOGPALETTE written = Colours(3);
+            DWORD counterAfter = 0;
+            QVERIFY(paint.share.WritePalette(&written, &counterAfter, 0, 256));
+            QTRY_VERIFY(SameColours(dialog.GetRibbon()->GetLogPalette(), written));
+        });
+    }
+
+    // The runtime folder removed while the dialog rests: the dialog makes the block again,
+    // its watch follows it there, and a palette another program then writes reaches the strip.
+    void aRuntimeFolderRemovedAtRestIsFollowed() {
+        QCOMPARE(m_app->ConnectAndRead(0), 0);
+        CSwatchPickerDlg dialog;
+        RunModal(dialog, [&](QDialog* widget) {
+            TickCounter counter(widget);
+            const int period = static_cast<int>(dialog.GetTimerInterval());
+            QVERIFY(counter.Rests(period));
+            const std::filesystem::path folder = GetRuntimeFolderPath();
+            std::filesystem::remove_all(folder);
+            QTRY_VERIFY(std::filesystem::exists(folder / PaletteShareMappingName(kPaletteShareChannel)));
+            QVERIFY(counter.Rests(period));
+
+            OtherProgram paint;
+            QVERIFY(paint.connected);
+            const LOGPALETTE written = Colours(5);
+            DWORD counterAfter = 0;
+            QVERIFY(paint.share.WritePalette(&written, &counterAfter, 0, 256));
+            QTRY_VERIFY(SameColours(dialog.GetRibbon()->GetLogPalette(), written));
         });
     }
 

@@ -3,18 +3,21 @@
 #include "lib/system/RegistryHelpers.h"
 #include "mapper/LumimapCommands.h"
 #include "mapper/LumimapConstants.h"
+#include "lib/palette/PaletteShare.h"
 #include "paint/shell/FullScreenWnd.h"
 #include "paint/shell/PaintMessages.h"
 #include "paint/shell/PaintToolAccess.h"
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/ResourceLoader.h"
 #include "platform/win/RegistryStore.h"
+#include "platform/win/RuntimeFolder.h"
 
 #include "tests/mapper/LumimapProgram.h"
 #include "tests/support/FixedScreen.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SpareToolBars.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/TickCounter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -331,6 +334,34 @@ private slots:
         QVERIFY(boxes.shown.empty());
         QVERIFY(std::filesystem::exists(parent / "Page" / "index.html"));
         QVERIFY(std::filesystem::exists(parent / "Page" / "palette.gif"));
+    }
+
+    // Halted, the timer rests, and another program's palette still arrives: through the
+    // watch, which follows the runtime folder when it was removed and Lumimap made it again.
+    void atRestAnotherProgramsPaletteArrivesAlsoAfterTheRuntimeFolderWasRemoved() {
+        CPaletteShare other;
+        QCOMPARE(other.Connect(kPaletteShareChannel, 0), 0);
+        LumimapProgram program;
+        CLumimapFrame* frame = program.Frame();
+        // Import Palette also starts the palette holder, which this installation lacks: told.
+        ScriptedMessageBoxes boxes;
+        frame->SendMessage(WM_COMMAND, ID_IMPORT_PALETTE);
+        QCOMPARE(frame->RestartPaletteTimer(kDefaultFramePeriodMs), 0);
+        TickCounter counter(frame->GetWidget());
+        const std::filesystem::path folder = GetRuntimeFolderPath();
+        for (const BYTE red : {BYTE{3}, BYTE{5}}) {
+            if (red == 5) {
+                std::filesystem::remove_all(folder);
+                QTRY_VERIFY(std::filesystem::exists(folder / PaletteShareMappingName(kPaletteShareChannel)));
+            }
+            QVERIFY(counter.Rests(static_cast<int>(frame->m_nFramePeriodMs)));
+            LOGPALETTE exported{kPaletteVersion, 256, {}};
+            exported.palPalEntry[9] = {red, 20, 30, 0};
+            DWORD written = 0;
+            QVERIFY(other.WritePalette(&exported, &written, 0, 256));
+            QTRY_COMPARE(program.Document()->m_nSeenChangeCount, written);
+            QCOMPARE(program.DocumentPalette().palPalEntry[9].peRed, red);
+        }
     }
 
 private:

@@ -61,6 +61,42 @@ TEST(RuntimeFileWatch, TellsOfWritesMakingAndReplacingOfItsFileOnly) {
     EXPECT_TRUE(WaitFor([&] { return changes > replaced; }));
 }
 
+// The folder removed and made again under the same name: the watch follows it on asking,
+// tells once for what it may have missed, and hears the new folder's file from then on.
+TEST(RuntimeFileWatch, FollowsTheFolderMadeAgainUnderItsName) {
+    TempEnvironment environment;
+    std::atomic<int> changes{0};
+    const auto watch = RuntimeFileWatch::Create("block", [&] { ++changes; });
+    ASSERT_TRUE(watch);
+    EXPECT_TRUE(watch->Follow());
+    EXPECT_EQ(changes, 0);
+
+    const std::filesystem::path folder = GetRuntimeFolderPath();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    WriteAt("block", "ab");
+    std::this_thread::sleep_for(50ms);
+    const int unheard = changes;
+    EXPECT_TRUE(watch->Follow());
+    EXPECT_EQ(changes, unheard + 1);
+    WriteAt("block", "cd");
+    EXPECT_TRUE(WaitFor([&] { return changes > unheard + 1; }));
+
+    // Removed and not made again: the watch makes it, as the folder's files do.
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(watch->Follow());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    const int remade = changes;
+    WriteAt("block", "ef");
+    EXPECT_TRUE(WaitFor([&] { return changes > remade; }));
+
+    // A file in its place cannot be watched.
+    std::filesystem::remove_all(folder);
+    WriteFixtureFile(folder, "x");
+    EXPECT_FALSE(watch->Follow());
+}
+
 TEST(RuntimeFileWatch, AFolderThatCannotBeWatchedGivesNone) {
     TempEnvironment environment;
     WriteFixtureFile(environment.Root() / "not-a-folder", "x");

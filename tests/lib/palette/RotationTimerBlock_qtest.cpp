@@ -92,6 +92,21 @@ private slots:
         QCOMPARE(window.ticks, 1);
     }
 
+    // Notices of writes while a tick is pending are remembered, not dropped as timer ticks
+    // are: once the handler ends, exactly one more tick comes.
+    void noticesDuringATickBringOneMoreOnceItEnds() {
+        TickWindow window;
+        RotationTimerBlock* block = window.Block();
+        PostPaletteNotice(*block);
+        PostPaletteNotice(*block);
+        PostPaletteTick(*block);
+        PostPaletteNotice(*block);
+        QTRY_COMPARE(window.ticks, 2);
+        QTest::qWait(50);
+        QCOMPARE(window.ticks, 2);
+        QCOMPARE(block->busy.load(), RotationTimerBlock::kIdle);
+    }
+
     void noTickArrivesOnceTheTimerIsKilledAndTheWindowGone() {
         int ticks = 0;
         {

@@ -3,6 +3,7 @@
 #include "tests/support/PaintSettings.h"
 #include "tests/support/SendMouse.h"
 #include "tests/support/SpareToolBars.h"
+#include "tests/support/TickCounter.h"
 
 #include "lib/image/PackedDib.h"
 #include "lib/image/PaletteHelpers.h"
@@ -49,22 +50,6 @@ LOGPALETTE Colours(int seed) {
     }
     return palette;
 }
-
-// Counts the palette ticks a window handles.
-class TickCounter : public QObject {
-public:
-    explicit TickCounter(QWidget* window) { window->installEventFilter(this); }
-    int ticks = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == PostedMessageEvent::EventType() &&
-            static_cast<PostedMessageEvent*>(event)->message == WM_PALETTE_TICK) {
-            ++ticks;
-        }
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -629,6 +614,55 @@ private slots:
         const int beforeRotation = counter.ticks;
         frame->SendMessage(WM_COMMAND, ID_ROTATE_PALETTE_FORWARD);
         QTRY_VERIFY(counter.ticks >= beforeRotation + 3);
+    }
+
+    // Without a watch (no inotify instance left), nothing would wake a resting timer: the
+    // frame polls on every tick instead, and another program's export still arrives.
+    void withoutAWatchTheTimerNeverRestsAndAnotherProgramsExportArrives() {
+        CPaletteShare other;
+        QCOMPARE(other.Connect(kPaletteShareChannel, 0), 0);
+        RuntimeFileWatch::RefuseForTesting(true);
+        Program program;
+        RuntimeFileWatch::RefuseForTesting(false);
+        CMainFrame* frame = program.Frame();
+        QVERIFY(!frame->m_pShareWatch);
+        frame->SendMessage(WM_COMMAND, ID_IMPORT_PALETTE);
+        TickCounter counter(frame->GetWidget());
+        QTRY_VERIFY(frame->m_nQuietTicks >= kQuietTicksBeforeRest);
+        const int quiet = counter.ticks;
+        QTRY_VERIFY(counter.ticks >= quiet + 3);
+
+        const LOGPALETTE exported = Colours(7);
+        DWORD written = 0;
+        QVERIFY(other.WritePalette(&exported, &written, 0, 256));
+        QTRY_COMPARE(program.Document()->m_nSeenChangeCount, written);
+        QVERIFY(SameColour(program.DocumentPalette().palPalEntry[9], exported.palPalEntry[9]));
+    }
+
+    // A write that lands while a tick is handled, perhaps after the handler read the block, is
+    // taken up by one more tick once the handler ends.
+    void aWriteDuringATickIsTakenUpOnceTheTickEnds() {
+        CPaletteShare other;
+        QCOMPARE(other.Connect(kPaletteShareChannel, 0), 0);
+        Program program;
+        CMainFrame* frame = program.Frame();
+        program.StopPaletteTimer();
+        frame->SendMessage(WM_COMMAND, ID_IMPORT_PALETTE);
+        RotationTimerBlock* block = frame->m_pTimerBlock;
+        QTRY_COMPARE(block->busy.load(), RotationTimerBlock::kIdle);
+
+        // A tick is being handled: the window's thread handles no events until it ends.
+        block->busy = RotationTimerBlock::kTickPosted;
+        const LOGPALETTE exported = Colours(11);
+        DWORD written = 0;
+        QVERIFY(other.WritePalette(&exported, &written, 0, 256));
+        for (int i = 0; i < 5000 && block->busy.load() == RotationTimerBlock::kTickPosted; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        { const RotationTimerBlock::HandlerScope handlerEnds(reinterpret_cast<LPARAM>(block)); }
+        QTRY_COMPARE(program.Document()->m_nSeenChangeCount, written);
+        QVERIFY(SameColour(program.DocumentPalette().palPalEntry[9], exported.palPalEntry[9]));
+        QCOMPARE(block->busy.load(), RotationTimerBlock::kIdle);
     }
 
     void aPaletteHolderThatDoesNotStartIsTold() {
