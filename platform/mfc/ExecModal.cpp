@@ -18,11 +18,13 @@ std::vector<QPointer<QDialog>> runningDialogs;
 int ExecModal(QDialog& dialog) {
     const CWnd* main = AfxGetMainWnd();
     QWidget* mainWidget = main ? main->GetWidget() : nullptr;
+    // A main window that is a dialog is the outermost level: an end closes it as any main window.
     if (mainWidget == &dialog) {
         dialog.setWindowModality(Qt::WindowModal);
         return dialog.exec();
     }
     CWinApp* app = AfxGetApp();
+    // While the program ends nothing new is asked: the dialog answers as cancelled unseen.
     if (app && app->IsEndRequested()) {
         dialog.reject();
         return dialog.result();
