@@ -104,6 +104,8 @@ BOOL CHue_rampApp::InitInstance() {
             MainFrame()->ExportPalette(&document->m_logPalette);
         }
     }
+    // Ended during the warning: the window closes once the loop runs, and nothing more starts.
+    if (IsEndRequested()) return TRUE;
 
     InstallSampleDataWithoutWebGL();
     if (const std::optional<std::filesystem::path> folder = ReadWorkFolder(kHueRampSettingsKey)) {

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CommandIds.h"
 #include "platform/mfc/Document.h"
+#include "platform/mfc/ExecModal.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/PrintService.h"
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -23,8 +25,8 @@
 
 namespace {
 
-// The end of the session (SIGTERM) or an interrupt closes the main window as the user
-// would, so that the program ends through its usual shut-down.
+// The end of the session (SIGTERM) or an interrupt asks the application to end, so that the
+// program ends through its usual shut-down.
 int closeSignalPipe[2] = {-1, -1};
 
 void OnCloseSignal(int) {
@@ -42,8 +44,8 @@ void CloseMainWindowOnSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(closeSignalPipe[0], &byte, 1);
-        if (CWnd* main = AfxGetMainWnd()) {
-            main->PostMessage(WM_CLOSE);
+        if (CWinApp* app = AfxGetApp()) {
+            app->RequestEnd();
         } else {
             QCoreApplication::exit(0);
         }
@@ -106,6 +108,28 @@ int CWinApp::ExitInstance() {
     SaveStdProfileSettings();
     m_pExitWrites.reset();
     return m_nExitCode;
+}
+
+void CWinApp::RequestEnd() {
+    m_bEndRequested = true;
+    // Closed inside a dialog's loop, the main window would be gone under the code that showed
+    // the dialog; ExecModal asks again once the outermost dialog has returned.
+    if (IsModalDialogRunning()) {
+        CancelModalDialogs();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            CWinApp* app = AfxGetApp();
+            if (!app || !std::exchange(app->m_bEndRequested, false)) return;
+            if (app->m_pMainWnd) {
+                app->m_pMainWnd->SendMessage(WM_CLOSE);
+            } else {
+                QCoreApplication::exit(0);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void CWinApp::HoldSettingsWritesUntilExit() {

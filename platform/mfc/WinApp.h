@@ -52,6 +52,13 @@ public:
     // document. Not from inside the frame's own handlers.
     void CloseAllDocuments();
 
+    // Ends the program as the user would by closing its main window (the save prompt
+    // included), or ends the message loop when there is none. Modal dialogs up at that moment
+    // are cancelled first and the main window closes once the outermost has returned; until
+    // then no other dialog opens, and start-up code asks IsEndRequested before going on.
+    void RequestEnd();
+    bool IsEndRequested() const { return m_bEndRequested; }
+
     // From the main window's destruction to the end of ExitInstance the settings written
     // reach the file in one write: a large settings file is written once at exit.
     void HoldSettingsWritesUntilExit();
@@ -75,6 +82,8 @@ private:
     // Run sets it while the message loop runs: an exit() from inside the loop ends the process
     // there (see Run).
     bool m_bInMessageLoop = false;
+    // Asked to end, and the main window not yet closed for it.
+    bool m_bEndRequested = false;
     friend void EndAnExitFromInsideTheLoop();
     // Values of a section of the program's settings, below "Software\<key>\<application name>";
     // empty when missing or of another type.
@@ -99,6 +108,6 @@ int AfxWinMain(int argc, char* argv[]);
 // the settings files that could not be read, and so are left as they are. Called as the main
 // window is made.
 void TellOfUnreadableSettingsSoon();
-// From now on SIGTERM and SIGINT close the main window as the user would (the save prompt
-// included), or end the message loop when there is none. AfxWinMain does this; once is enough.
+// From now on SIGTERM and SIGINT ask the application to end (CWinApp::RequestEnd). AfxWinMain
+// does this; once is enough.
 void CloseMainWindowOnSignals();

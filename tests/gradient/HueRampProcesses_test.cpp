@@ -3,8 +3,12 @@
 #include "tests/lib/palette/PaletteShareProbeProcess.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/VirtualDesktop.h"
 
+#include "gradient/HueRampSettings.h"
 #include "lib/image/PaletteHelpers.h"
+#include "lib/system/RegistryHelpers.h"
+#include "platform/win/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,34 @@ TEST_F(HueRampProcessesTest, ASecondStartBringsTheFirstForwardAndEndsWithSuccess
     EXPECT_EQ(hueRamp->WaitForExitChecking([&other] { EXPECT_EQ(other.Ask("count"), "ok 1"); }, kSecondStartMs), 0);
     EXPECT_EQ(first->ReadLine(), "raised");
     EXPECT_EQ(other.Ask("count"), "ok 1");
+}
+
+// Ended by its session while it warns at start that the kept parameters are damaged, it ends
+// by itself as when its window is closed, and starts no palette holder any more.
+TEST_F(HueRampProcessesTest, EndedDuringItsStartUpWarningItKeepsItsSettingsAndStartsNoHolder) {
+    WriteFixtureFile(KeptFile(), Bytes{1, 2, 3});
+    // A holder that only notes that it was started.
+    const std::filesystem::path holder = m_environment.Root() / "bin" / "swatchPicker";
+    WriteFixtureFile(holder, "#!/bin/sh\ntouch \"$0.started\"\n");
+    std::filesystem::permissions(holder, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    ASSERT_EQ(RegistryStore(m_environment.MachineStore(), RegistryStore::Access::ReadWrite)
+                  .Set(QStringLiteral("Software\\Quillon\\Swatch_Picker"), QStringLiteral("swatch_picker_exe_folder"),
+                       QString::fromStdString(holder.parent_path().string())),
+              ERROR_SUCCESS);
+    m_environment.Set("DISPLAY", qEnvironmentVariable("DISPLAY").toStdString());
+    VirtualDesktop desktop;
+    if (!desktop.Start()) GTEST_SKIP() << desktop.Failure().toStdString();
+
+    std::unique_ptr<ChildProcess> hueRamp = StartHueRamp();
+    ASSERT_NE(VirtualDesktop::AwaitWindow(QStringLiteral("Hue Ramp")), 0UL) << "no warning came";
+    ::kill(static_cast<pid_t>(hueRamp->ProcessId()), SIGTERM);
+    EXPECT_EQ(hueRamp->WaitForExit(kSecondStartMs), 0);
+    EXPECT_EQ(ReadFixtureFile(KeptFile()).size(), ParameterFileBytes(kPlain, StoredPalette()).size());
+    DWORD left = 0;
+    EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, kHueRampSettingsKey, L"left", &left), ERROR_SUCCESS);
+    // A holder started detached would have noted it by now.
+    QThread::msleep(500);
+    EXPECT_FALSE(std::filesystem::exists(holder.string() + ".started"));
 }
 
 }  // namespace

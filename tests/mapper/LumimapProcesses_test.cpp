@@ -1,7 +1,10 @@
-// Lumimap and Corvane Paint as the real programs, side by side.
+// Lumimap, Corvane Paint and the palette holder as the real programs.
+#include "holder/HolderSettings.h"
 #include "lib/palette/PaletteShare.h"
 #include "lib/system/RegistryHelpers.h"
+#include "mapper/LumimapConstants.h"
 #include "paint/shell/ShellConstants.h"
+#include "platform/codec/GifFile.h"
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempEnvironment.h"
@@ -14,7 +17,12 @@
 
 #include <optional>
 
+#include <signal.h>
+
 namespace {
+
+// Time enough for a sanitized program on a busy machine to close.
+constexpr int kEndMs = 30000;
 
 // Lumimap started with a picture joins the exchange as the paint program does: both, and
 // this test's own client, hold the one shared block.
@@ -62,6 +70,64 @@ TEST(LumimapProcesses, LosingTheDisplayEndsEitherProgramWithoutACrash) {
             ASSERT_FALSE(VirtualDesktop::StackingOrder().isEmpty()) << "no window appeared";
         }
         EXPECT_EQ(child->WaitForExit(), 1);
+    }
+}
+
+// Ended by the session while a dialog is up, each program ends by itself as when its main
+// window is closed: with success, and its window's place kept.
+TEST(LumimapProcesses, EndedWhileADialogIsUpEachProgramEndsKeepingItsPlace) {
+    struct Case {
+        const char* program;
+        bool firstRun;
+        bool withPicture;
+        // The main window that the keys open the dialog from; empty when the dialog comes by itself.
+        QString window;
+        QStringList keys;
+        QString dialog;
+        const wchar_t* settingsKey;
+    };
+    const Case cases[] = {
+        {CORVANE_PAINT, true, false, {}, {}, QStringLiteral("Welcome to Corvane Paint"),
+         kCorvanePaintConstants.settingsKey},
+        {LUMIMAP, false, true, QStringLiteral("grey.gif - Lumimap"), {"alt+v", "Down", "Return"},
+         QStringLiteral("Palette Index Mapping Filter"), kLumimapConstants.settingsKey},
+        {SWATCH_PICKER, false, false, QStringLiteral("Swatch_Picker"), {"alt+m", "b"},
+         QStringLiteral("About swatchPicker"), kHolderSettingsKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        TempEnvironment environment;
+        environment.Set("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM").toStdString());
+        environment.Set("DISPLAY", qEnvironmentVariable("DISPLAY").toStdString());
+        if (!c.firstRun) {
+            ASSERT_EQ(RegWriteDword(HKEY_CURRENT_USER, kCorvanePaintConstants.settingsKey, L"AlreadyRanOnceFlag", 1), 0);
+        }
+        QStringList arguments;
+        if (c.withPicture) {
+            // Opened as it is, so that closing it asks nothing.
+            IndexedPicture grey{32, 24, {}, std::vector<std::uint8_t>(32 * 24, 128)};
+            for (int i = 0; i < 256; ++i) {
+                const auto level = static_cast<std::uint8_t>(i);
+                grey.palette.push_back({level, level, level});
+            }
+            const std::filesystem::path path = environment.Root() / "grey.gif";
+            ASSERT_TRUE(WriteGif(path, grey));
+            arguments << QString::fromStdString(path.string());
+        }
+        VirtualDesktop desktop;
+        if (!desktop.Start()) GTEST_SKIP() << desktop.Failure().toStdString();
+
+        ChildProcess child(QString::fromUtf8(c.program), arguments);
+        if (!c.window.isEmpty()) {
+            const unsigned long window = VirtualDesktop::AwaitWindow(c.window);
+            ASSERT_NE(window, 0UL) << "no main window appeared";
+            VirtualDesktop::PressKeys(window, c.keys);
+        }
+        ASSERT_NE(VirtualDesktop::AwaitWindow(c.dialog), 0UL) << "no dialog appeared";
+        ::kill(static_cast<pid_t>(child.ProcessId()), SIGTERM);
+        EXPECT_EQ(child.WaitForExit(kEndMs), 0);
+        DWORD left = 0;
+        EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, c.settingsKey, L"left", &left), ERROR_SUCCESS);
     }
 }
 

@@ -22,6 +22,7 @@ extern char** environ;
 namespace {
 
 constexpr int kStartMs = 10000;
+constexpr int kWindowMs = 60000;
 
 pid_t Spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
@@ -85,6 +86,14 @@ bool VirtualDesktop::Start() {
     display += number.substr(0, number.find('\n'));
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The programs started on it end with the leak check's verdict on their own code only.
+    const std::string suppressions = "suppressions=" DESKTOP_LEAK_SUPPRESSIONS;
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    if (!leakOptions || *leakOptions == '\0') {
+        setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
+    } else if (std::string(leakOptions).find(suppressions) == std::string::npos) {
+        setenv("LSAN_OPTIONS", (leakOptions + (":" + suppressions)).c_str(), 1);
+    }
     m_windowManager = Spawn({"openbox", "--sm-disable"});
     QThread::msleep(200);
     if (m_windowManager <= 0 || Exited(m_windowManager)) {
@@ -125,4 +134,21 @@ QList<unsigned long> VirtualDesktop::StackingOrder() {
         windows << it.next().captured().toULong(nullptr, 16);
     }
     return windows;
+}
+
+unsigned long VirtualDesktop::AwaitWindow(const QString& title) {
+    const QDeadlineTimer deadline(kWindowMs);
+    while (!deadline.hasExpired()) {
+        const QString found = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                              QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
+        if (!found.isEmpty()) return found.section(QLatin1Char('\n'), 0, 0).toULong();
+        QThread::msleep(50);
+    }
+    return 0;
+}
+
+void VirtualDesktop::PressKeys(unsigned long window, const QStringList& keys) {
+    Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    // The program takes them from its queue in turn: a menu a key opens has the next key.
+    Run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
 }

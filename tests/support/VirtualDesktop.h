@@ -16,7 +16,8 @@ public:
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
 
     // Starts the server and the window manager and points DISPLAY and QT_QPA_PLATFORM at
-    // them; false, with the reason, when either cannot start.
+    // them (and the leak check of programs started on it past libdbus's block, see
+    // desktop-leaks.supp); false, with the reason, when either cannot start.
     bool Start();
     const QString& Failure() const { return m_failure; }
     // Waits until the window manager has taken the display (needs the Qt application).
@@ -27,6 +28,11 @@ public:
     static QString Run(const QString& program, const QStringList& arguments);
     // The managed windows from the bottom of the stack to the top.
     static QList<unsigned long> StackingOrder();
+    // A shown window whose title is exactly `title` (letters and spaces), once there is one
+    // (a sanitized program on a busy machine can take many seconds); 0 when none came in time.
+    static unsigned long AwaitWindow(const QString& title);
+    // Brings the window forward and presses the keys (xdotool's names: "alt+m") in turn.
+    static void PressKeys(unsigned long window, const QStringList& keys);
 
     // The desktop of RunOnVirtualDesktop (VirtualDesktopTest.h); null when it could not start,
     // StartFailure says why.
