@@ -88,8 +88,11 @@ Bytes QtLines(const std::filesystem::path& path, int* dotsPerMetreX) {
 // Keeps every line it is given, or refuses the picture.
 struct Lines : ColourLineSink {
     bool accept = true;
+    int keptBytesPerPixel = 3;
     ImageFileInfo begun;
     Bytes bgr;
+
+    int BytesKeptPerPixel() const override { return keptBytesPerPixel; }
 
     bool Begin(const ImageFileInfo& info) override {
         begun = info;
@@ -149,16 +152,27 @@ TEST_F(JpegFile, LinesAreQtsPixelsForEveryKindOfJpeg) {
     }
 }
 
-// The bytes with their first baseline frame header changed by `change`, given its offset.
+// The bytes with their first frame header, baseline or progressive, changed by `change`, given
+// its offset.
 template <typename Change>
 Bytes WithFrameChanged(Bytes jpeg, Change change) {
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
             change(jpeg, i);
             break;
         }
     }
     return jpeg;
+}
+
+// The bytes stating a picture of `side` x `side` pixels.
+Bytes WithSizeStated(const Bytes& jpeg, int side) {
+    return WithFrameChanged(jpeg, [side](Bytes& bytes, std::size_t at) {
+        for (const std::size_t i : {at + 5, at + 7}) {
+            bytes[i] = static_cast<std::uint8_t>(side >> 8);
+            bytes[i + 1] = static_cast<std::uint8_t>(side);
+        }
+    });
 }
 
 TEST_F(JpegFile, DamagedFilesDecodeAsFarAsTheyGoOrSayWhy) {
@@ -188,17 +202,63 @@ TEST_F(JpegFile, PicturesPastTheCapOrRefusedAreNeverDecoded) {
     EXPECT_EQ(lines.begun.height, kHeight);
     EXPECT_TRUE(lines.bgr.empty());
 
-    // 60000 x 60000 pixels.
-    WriteFixtureFile(PathOf("huge.jpg"), WithFrameChanged(jpeg, [](Bytes& bytes, std::size_t at) {
-                         for (const std::size_t i : {at + 5, at + 7}) {
-                             bytes[i] = 0xEA;
-                             bytes[i + 1] = 0x60;
-                         }
-                     }));
+    WriteFixtureFile(PathOf("huge.jpg"), WithSizeStated(jpeg, 60000));
     Lines huge;
     QString error;
     EXPECT_FALSE(DecodeImageFile(PathOf("huge.jpg"), huge, &error));
     EXPECT_EQ(error, QStringLiteral("The picture is too large to open: 60000 x 60000 pixels, where a picture may take "
                                     "at most 256 MB once decoded."));
     EXPECT_EQ(huge.begun.width, 0);
+}
+
+// A progressive file is gathered whole before its first line comes out: libjpeg's coefficients, 2
+// bytes a pixel for each full-size component, count against the cap with what the caller keeps.
+TEST_F(JpegFile, AProgressiveFileCountsTheDecodersWholePictureAgainstTheCap) {
+    const QString progressiveTooLarge = QStringLiteral(
+        "The picture is too large to open: %1 x %1 pixels in a progressive JPEG, where a picture may take at most 256 "
+        "MB once decoded, counting the decoder's copy of the whole picture.");
+    const auto stated = [&](const char* name, bool fullChroma, bool progressive, int side) {
+        const auto path = PathOf(std::string(name) + ".jpg");
+        WriteFixtureFile(path, WithSizeStated(Compress({name, JCS_RGB, JCS_YCbCr, fullChroma, progressive}), side));
+        return path;
+    };
+    struct Case {
+        const char* name;
+        bool fullChroma;
+        bool progressive;
+        int kept;  // bytes a pixel
+        bool refused;
+    };
+    // 7000 x 7000 pixels.
+    const Case cases[] = {
+        {"baseline", true, false, 3, false},                  // within 4 bytes a pixel, as before
+        {"progressive", true, true, 3, true},                 // 6 + 3
+        {"progressive-grey-kept", true, true, 1, true},       // 6 + 1
+        {"progressive-420", false, true, 3, true},            // 3 + 3
+        {"progressive-420-grey-kept", false, true, 1, false},  // 3 + 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines lines;
+        lines.accept = false;
+        lines.keptBytesPerPixel = c.kept;
+        QString error;
+        EXPECT_FALSE(DecodeImageFile(stated(c.name, c.fullChroma, c.progressive, 7000), lines, &error));
+        EXPECT_EQ(error, c.refused ? progressiveTooLarge.arg(7000) : QString());
+        EXPECT_EQ(lines.begun.width, c.refused ? 0 : 7000);
+    }
+
+    // Decoded whole, the picture keeps 3 bytes a pixel.
+    QString error;
+    EXPECT_FALSE(DecodeImageFile(stated("whole", true, true, 7000), DecodeAs::Rgb24, &error));
+    EXPECT_EQ(error, progressiveTooLarge.arg(7000));
+
+    // 3 + 1 bytes a pixel fill the cap, which leaves nothing for libjpeg's own line buffers: its
+    // memory manager stops it before any line is decoded.
+    Lines atTheCap;
+    atTheCap.keptBytesPerPixel = 1;
+    EXPECT_FALSE(DecodeImageFile(stated("at-the-cap", false, true, 8192), atTheCap, &error));
+    EXPECT_EQ(error, progressiveTooLarge.arg(8192));
+    EXPECT_EQ(atTheCap.begun.width, 8192);
+    EXPECT_TRUE(atTheCap.bgr.empty());
 }
