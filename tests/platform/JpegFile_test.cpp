@@ -3,18 +3,14 @@
 #include "platform/codec/ImageCodec.h"
 
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/LibjpegFile.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QImage>
 #include <QImageReader>
 
-#include <cstdio>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,39 +29,21 @@ struct JpegKind {
     UINT8 densityUnit = 1;  // 0 none, 1 per inch, 2 per centimetre
 };
 
-// A JPEG of fine texture written with libjpeg, which writes what Qt cannot (CMYK, 4:4:4, units).
+// A JPEG of fine texture.
 Bytes Compress(const JpegKind& kind) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.in_color_space = kind.input;
-    info.input_components = kind.input == JCS_GRAYSCALE ? 1 : kind.input == JCS_CMYK ? 4 : 3;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, kind.stored);
-    jpeg_set_quality(&info, 85, TRUE);
-    if (kind.fullChroma) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
-    if (kind.progressive) jpeg_simple_progression(&info);
-    info.density_unit = kind.densityUnit;
-    info.X_density = 59;
-    info.Y_density = 118;
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> line(static_cast<std::size_t>(kWidth) * info.input_components);
-    for (int k = 0; k < kHeight; ++k) {
+    const auto set = [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, kind.stored);
+        jpeg_set_quality(&info, 85, TRUE);
+        if (kind.fullChroma) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+        if (kind.progressive) jpeg_simple_progression(&info);
+        info.density_unit = kind.densityUnit;
+        info.X_density = 59;
+        info.Y_density = 118;
+    };
+    const auto fill = [](int k, std::vector<JSAMPLE>& line) {
         for (std::size_t i = 0; i < line.size(); ++i) line[i] = static_cast<JSAMPLE>((i * 29 + k * 53 + i * k) % 256);
-        JSAMPROW row = line.data();
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    };
+    return LibjpegFile(kWidth, kHeight, kind.input, set, fill);
 }
 
 // Blue, green, red of Qt's decode, grey levels as three equal channels.
@@ -231,10 +209,10 @@ TEST_F(JpegFile, AProgressiveFileCountsTheDecodersWholePictureAgainstTheCap) {
     };
     // 7000 x 7000 pixels.
     const Case cases[] = {
-        {"baseline", true, false, 3, false},                  // within 4 bytes a pixel, as before
-        {"progressive", true, true, 3, true},                 // 6 + 3
-        {"progressive-grey-kept", true, true, 1, true},       // 6 + 1
-        {"progressive-420", false, true, 3, true},            // 3 + 3
+        {"baseline", true, false, 3, false},                   // within 4 bytes a pixel, as before
+        {"progressive", true, true, 3, true},                  // 6 + 3
+        {"progressive-grey-kept", true, true, 1, true},        // 6 + 1
+        {"progressive-420", false, true, 3, true},             // 3 + 3
         {"progressive-420-grey-kept", false, true, 1, false},  // 3 + 1
     };
     for (const Case& c : cases) {
