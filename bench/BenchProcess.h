@@ -30,8 +30,10 @@ struct VirtualDisplay {
             close(fds[0]);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             const std::string fd = std::to_string(fds[1]);
+            // Without -noreset the server resets when its last client leaves, and a program
+            // started at that moment cannot connect.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

@@ -1,8 +1,10 @@
-// Lumimap started with a 12 and a 24 megapixel JPEG on the command line, up to the first frame
-// its view paints, against decoding the same file alone. Each run is a fresh process forked for
-// it, so that its time counts from its very start and its peak memory (peak_MB, VmHWM) is its
-// own: x_decode is the program's time over the decoder's, peak_per_decode the same for memory.
-// The program runs on a virtual display of the benchmark's own, in a home of its own.
+// Lumimap started with a 12 and a 24 megapixel JPEG on the command line, and the 24 megapixel one
+// as a progressive 4:4:4 file, up to the first frame its view paints, against decoding the same
+// file alone. Each run is a fresh process forked for it, so that its time counts from its very
+// start and its peak memory (peak_MB, VmHWM) is its own: x_decode is the program's time over the
+// decoder's, peak_per_decode the same for memory. picture_MB is the peak less the program's own
+// peak with a 16 x 16 picture, against the decode cap (cap_MB). The program runs on a virtual
+// display of the benchmark's own, in a home of its own.
 #include "lib/image/GdiplusSession.h"
 #include "mapper/LumimapApp.h"
 #include "platform/codec/ImageCodec.h"
@@ -33,11 +35,12 @@
 
 namespace {
 
-struct Size {
+struct Photo {
     int width;
     int height;
+    bool progressive;  // 4:4:4, rather than Qt's baseline 4:2:0
 };
-const Size kSizes[] = {{4000, 3000}, {6000, 4000}};
+const Photo kPhotos[] = {{4000, 3000, false}, {6000, 4000, false}, {6000, 4000, true}};
 
 // What one forked run measured: seconds from its start, and its peak memory.
 struct Measure {
@@ -74,16 +77,23 @@ Measure InChild(Work&& work) {
 struct Fixture {
     QTemporaryDir home;
     VirtualDisplay display{1920, 1080};
-    std::filesystem::path photos[std::size(kSizes)];
+    std::filesystem::path photos[std::size(kPhotos)];
+    std::filesystem::path tiny;
 
     Fixture() {
         const std::filesystem::path root = home.path().toStdString();
         UsePrivateHome(root, display.name);
-        for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+        const auto write = [](const std::filesystem::path& path, const QByteArray& bytes) {
+            std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+        };
+        for (std::size_t i = 0; i < std::size(kPhotos); ++i) {
+            const Photo& photo = kPhotos[i];
             photos[i] = root / ("photo" + std::to_string(i) + ".jpg");
-            const QByteArray bytes = MakePhotoJpeg(kSizes[i].width, kSizes[i].height, false);
-            std::ofstream(photos[i], std::ios::binary).write(bytes.constData(), bytes.size());
+            write(photos[i], photo.progressive ? MakeProgressivePhotoJpeg(photo.width, photo.height)
+                                               : MakePhotoJpeg(photo.width, photo.height, false));
         }
+        tiny = root / "tiny.jpg";
+        write(tiny, MakePhotoJpeg(16, 16, false));
     }
 };
 
@@ -130,35 +140,45 @@ Measure OpenInLumimap(const std::filesystem::path& path) {
     return {};
 }
 
+// The program's own peak, with a picture too small to count; measured once.
+const Measure& WithoutPicture() {
+    static const Measure measure = InChild([] { return OpenInLumimap(Shared().tiny); });
+    return measure;
+}
+
 void BM_LumimapOpenToFirstFrame(benchmark::State& state) {
     Fixture& fixture = Shared();
     if (fixture.display.name.empty()) {
         state.SkipWithError("Xvfb could not be started");
         return;
     }
-    const auto size = static_cast<std::size_t>(state.range(0));
-    const std::filesystem::path& path = fixture.photos[size];
+    const auto index = static_cast<std::size_t>(state.range(0));
+    const Photo& photo = kPhotos[index];
+    const std::filesystem::path& path = fixture.photos[index];
     Measure best{1e9, 0};
     Measure decode{1e9, 0};
     for (auto _ : state) {
         const Measure program = InChild([&] { return OpenInLumimap(path); });
         const Measure alone = InChild([&] { return DecodeAlone(path); });
-        if (program.seconds < 0 || alone.seconds < 0) {
+        if (program.seconds < 0 || alone.seconds < 0 || WithoutPicture().seconds < 0) {
             state.SkipWithError("a run failed");
             return;
         }
         best = {std::min(best.seconds, program.seconds), std::max(best.peakMegabytes, program.peakMegabytes)};
         decode = {std::min(decode.seconds, alone.seconds), std::max(decode.peakMegabytes, alone.peakMegabytes)};
     }
-    state.SetLabel(std::to_string(kSizes[size].width * kSizes[size].height / 1000000) + " MP");
+    state.SetLabel(std::to_string(photo.width * photo.height / 1000000) + " MP" +
+                   (photo.progressive ? " progressive 4:4:4" : ""));
     state.counters["open_s"] = best.seconds;
     state.counters["decode_s"] = decode.seconds;
     state.counters["x_decode"] = best.seconds / decode.seconds;
     state.counters["peak_MB"] = best.peakMegabytes;
     state.counters["decode_peak_MB"] = decode.peakMegabytes;
     state.counters["peak_per_decode"] = best.peakMegabytes / decode.peakMegabytes;
+    state.counters["picture_MB"] = best.peakMegabytes - WithoutPicture().peakMegabytes;
+    state.counters["cap_MB"] = static_cast<double>(kMaxDecodedBytes >> 20);
 }
 
 }  // namespace
 
-BENCHMARK(BM_LumimapOpenToFirstFrame)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LumimapOpenToFirstFrame)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();

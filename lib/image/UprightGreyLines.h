@@ -18,6 +18,8 @@ public:
     // Creates the empty image at the picture's upright size, without a palette; false when the
     // picture would not fit a 24-bit image or the image cannot be made.
     bool Begin(const ImageFileInfo& info) override;
+    // One grey index a pixel.
+    int BytesKeptPerPixel() const override { return 1; }
     void Line(int k, const std::uint8_t* pixels) override;
 
 private:

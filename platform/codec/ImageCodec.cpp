@@ -61,12 +61,14 @@ std::uint32_t BigEndian32(const char* bytes) {
     return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
 }
 
-QString TooLargeToOpen(int width, int height) {
-    return QStringLiteral("The picture is too large to open: %1 x %2 pixels, where a picture may take at most %3 MB "
-                          "once decoded.")
+QString TooLargeToOpen(int width, int height, bool progressiveJpeg = false) {
+    return QStringLiteral("The picture is too large to open: %1 x %2 pixels%3, where a picture may take at most %4 MB "
+                          "once decoded%5.")
         .arg(width)
         .arg(height)
-        .arg(kMaxDecodedBytes >> 20);
+        .arg(progressiveJpeg ? QStringLiteral(" in a progressive JPEG") : QString())
+        .arg(kMaxDecodedBytes >> 20)
+        .arg(progressiveJpeg ? QStringLiteral(", counting the decoder's copy of the whole picture") : QString());
 }
 
 // Why a file is not read as an 8-bit palette picture, in words the user can act on.
@@ -281,18 +283,25 @@ double DpiOrQtDefault(std::int64_t dotsPerMetre, bool horizontal) {
     return DpiOfDotsPerMetre(horizontal ? fresh.dotsPerMeterX() : fresh.dotsPerMeterY());
 }
 
-// Decodes a JPEG line by line into `colours`, once its size is known to be within the cap.
+// Decodes a JPEG line by line into `colours`, once its size is known to be within the cap, and
+// with libjpeg's memory limited to what the cap leaves beside what `colours` keeps.
 bool DecodeJpeg(const std::filesystem::path& path, DecodedImage& image, ColourLineSink& colours, QString* error) {
-    const auto begin = [&](const JpegFrame& frame) {
+    const auto begin = [&](const JpegFrame& frame) -> std::optional<JpegMemoryLimit> {
         const QSize size(frame.width, frame.height);
-        if (!WithinDecodeCap(size)) return Fail(error, TooLarge(size));
+        if (!WithinDecodeCap(size)) return Refuse<JpegMemoryLimit>(error, TooLarge(size));
+        const std::uint64_t kept = static_cast<std::uint64_t>(std::max(frame.width, 0)) *
+                                   static_cast<std::uint64_t>(std::max(frame.height, 0)) *
+                                   static_cast<std::uint64_t>(colours.BytesKeptPerPixel());
+        const QString tooLarge = TooLargeToOpen(frame.width, frame.height, frame.progressive);
+        if (kept + frame.wholePictureBytes > kMaxDecodedBytes) return Refuse<JpegMemoryLimit>(error, tooLarge);
         image.info.width = frame.width;
         image.info.height = frame.height;
         image.info.dpiX = DpiOrQtDefault(frame.dotsPerMetreX, true);
         image.info.dpiY = DpiOrQtDefault(frame.dotsPerMetreY, false);
         image.bitsPerPixel = 24;
         image.eightBitColour = !frame.grey;
-        return colours.Begin(image.info);
+        if (!colours.Begin(image.info)) return std::nullopt;
+        return JpegMemoryLimit{static_cast<std::size_t>(kMaxDecodedBytes - kept), tooLarge};
     };
     const auto line = [&](int k, const std::uint8_t* pixels) { colours.Line(k, pixels); };
     return ReadJpegLines(path, begin, line, error);
@@ -303,6 +312,8 @@ bool DecodeJpeg(const std::filesystem::path& path, DecodedImage& image, ColourLi
 class KeptLines : public ColourLineSink {
 public:
     explicit KeptLines(DecodedImage& image) : m_image(image) {}
+
+    int BytesKeptPerPixel() const override { return 3; }
 
     bool Begin(const ImageFileInfo& info) override {
         m_image.stride = 3 * std::int64_t{info.width};

@@ -79,8 +79,9 @@ struct DecodedImage {
 };
 
 // Decoded pictures are at most this large, whatever a header claims: counted in the
-// decoder's own pixels and in ours, whichever take more. A larger picture is refused
-// before anything is decoded.
+// decoder's own pixels and in ours, whichever take more; for a JPEG decoded line by line, in
+// what libjpeg holds of the whole picture (a progressive file's coefficients) and what the
+// caller keeps, together. A larger picture is refused before anything is decoded.
 inline constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
 
 // The file's format, pixel kind, size and orientation, from its header alone; for a format
@@ -100,6 +101,9 @@ std::optional<DecodedImage> DecodeImageFile(const std::filesystem::path& path, D
 class ColourLineSink {
 public:
     virtual ~ColourLineSink() = default;
+    // The bytes a pixel the sink keeps of the picture, counted against the cap with what the
+    // decoder holds.
+    virtual int BytesKeptPerPixel() const = 0;
     // Before the first line, with the picture's size, resolution and orientation; false refuses
     // the picture, and nothing more is decoded.
     virtual bool Begin(const ImageFileInfo& info) = 0;

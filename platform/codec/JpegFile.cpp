@@ -3,7 +3,11 @@
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <memory>
 
@@ -38,12 +42,31 @@ struct Decompressor {
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
-bool ReadHeader(Decompressor& d, std::FILE* file) {
+bool ReadHeader(Decompressor& d, std::FILE* file, bool* multipleScans) {
     if (setjmp(d.error.jump)) return false;
     jpeg_create_decompress(&d.info);
     jpeg_stdio_src(&d.info, file);
     jpeg_read_header(&d.info, TRUE);
+    *multipleScans = jpeg_has_multiple_scans(&d.info);
     return true;
+}
+
+// libjpeg gathers every scan of such a file before the first line comes out: it keeps the
+// coefficients of every block of every component, each component's blocks padded to whole
+// groups of its sampling factors.
+std::uint64_t WholePictureBytes(const jpeg_decompress_struct& info, bool multipleScans) {
+    if (!multipleScans) return 0;
+    const auto roundUp = [](JDIMENSION n, int multiple) {
+        return (std::uint64_t{n} + static_cast<std::uint64_t>(multiple) - 1) / static_cast<std::uint64_t>(multiple) *
+               static_cast<std::uint64_t>(multiple);
+    };
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                 roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+    }
+    return bytes;
 }
 
 // The decoded lines as Qt asks for them: colours and grey levels as they are, CMYK as its four
@@ -93,21 +116,31 @@ bool Fail(QString* error, const QString& reason) {
 
 }  // namespace
 
-bool ReadJpegLines(const std::filesystem::path& path, const std::function<bool(const JpegFrame&)>& begin,
+bool ReadJpegLines(const std::filesystem::path& path,
+                   const std::function<std::optional<JpegMemoryLimit>(const JpegFrame&)>& begin,
                    const std::function<void(int k, const std::uint8_t* line)>& line, QString* error) {
     const QString damaged = QStringLiteral("Unable to read image data");
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return Fail(error, QStringLiteral("The file cannot be opened."));
     Decompressor d;
-    if (!ReadHeader(d, file.get())) return Fail(error, damaged);
+    bool multipleScans = false;
+    if (!ReadHeader(d, file.get(), &multipleScans)) return Fail(error, damaged);
     const JpegFrame frame{.width = static_cast<int>(d.info.image_width),
                           .height = static_cast<int>(d.info.image_height),
                           .dotsPerMetreX = DotsPerMetre(d.info.density_unit, d.info.X_density),
                           .dotsPerMetreY = DotsPerMetre(d.info.density_unit, d.info.Y_density),
-                          .grey = d.info.jpeg_color_space == JCS_GRAYSCALE};
-    if (!begin(frame)) return false;
+                          .grey = d.info.jpeg_color_space == JCS_GRAYSCALE,
+                          .progressive = d.info.progressive_mode != FALSE,
+                          .wholePictureBytes = WholePictureBytes(d.info, multipleScans)};
+    const auto limit = begin(frame);
+    if (!limit) return false;
+    // Past the limit, libjpeg finds no backing store for the whole picture and stops before
+    // decoding anything; 0 would mean no limit at all.
+    d.info.mem->max_memory_to_use = static_cast<long>(std::clamp<std::size_t>(limit->bytes, 1, LONG_MAX));
     JSAMPARRAY lines = nullptr;
-    if (!Start(d, &lines)) return Fail(error, damaged);
+    if (!Start(d, &lines)) {
+        return Fail(error, d.error.manager.msg_code == JERR_NO_BACKING_STORE ? limit->tooLarge : damaged);
+    }
     const bool cmyk = d.info.out_color_space == JCS_CMYK;
     std::unique_ptr<std::uint8_t[]> bgr(cmyk ? new std::uint8_t[3 * std::size_t{d.info.output_width}] : nullptr);
     for (int k = 0; k < frame.height; ++k) {

@@ -6,6 +6,7 @@
 #include "lib/image/Dib24Bit.h"
 #include "lib/image/Dib8Bit.h"
 #include "lib/image/DibFactory.h"
+#include "lib/image/ImageFiles.h"
 #include "lib/image/ImageHelpers.h"
 
 #include <cstdlib>
@@ -28,10 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CDib8Bit indexed;
     CDib24Bit photo;
     const int depth = LoadImageFileByDepth(path, &indexed, &photo);
+    // A progressive JPEG whose colours are past the cap may fit as grey indices alone.
+    const bool tooLargeWhole = depth == -1 && LastImageFileError().startsWith("The picture is too large");
     // Mapped line by line as decoded, the picture must give what it gives mapped whole.
     CDib8Bit asDecoded;
     const int depthAsDecoded = LoadImageFileAsIndices(path, &asDecoded, 1, 255, 0);
-    if (depthAsDecoded != depth) std::abort();
+    if (depthAsDecoded != depth && !(tooLargeWhole && depthAsDecoded == 24)) std::abort();
     if (depth == 8) {
         ReadEveryRow(indexed);
         if (ImagesEqual(&asDecoded, &indexed) != 1) std::abort();

@@ -3,18 +3,14 @@
 #include "platform/codec/ImageCodec.h"
 
 #include "tests/support/FixtureFiles.h"
+#include "tests/support/LibjpegFile.h"
 #include "tests/support/TempEnvironment.h"
 
 #include <QImage>
 #include <QImageReader>
 
-#include <cstdio>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,39 +29,21 @@ struct JpegKind {
     UINT8 densityUnit = 1;  // 0 none, 1 per inch, 2 per centimetre
 };
 
-// A JPEG of fine texture written with libjpeg, which writes what Qt cannot (CMYK, 4:4:4, units).
+// A JPEG of fine texture.
 Bytes Compress(const JpegKind& kind) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.in_color_space = kind.input;
-    info.input_components = kind.input == JCS_GRAYSCALE ? 1 : kind.input == JCS_CMYK ? 4 : 3;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, kind.stored);
-    jpeg_set_quality(&info, 85, TRUE);
-    if (kind.fullChroma) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
-    if (kind.progressive) jpeg_simple_progression(&info);
-    info.density_unit = kind.densityUnit;
-    info.X_density = 59;
-    info.Y_density = 118;
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> line(static_cast<std::size_t>(kWidth) * info.input_components);
-    for (int k = 0; k < kHeight; ++k) {
+    const auto set = [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, kind.stored);
+        jpeg_set_quality(&info, 85, TRUE);
+        if (kind.fullChroma) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+        if (kind.progressive) jpeg_simple_progression(&info);
+        info.density_unit = kind.densityUnit;
+        info.X_density = 59;
+        info.Y_density = 118;
+    };
+    const auto fill = [](int k, std::vector<JSAMPLE>& line) {
         for (std::size_t i = 0; i < line.size(); ++i) line[i] = static_cast<JSAMPLE>((i * 29 + k * 53 + i * k) % 256);
-        JSAMPROW row = line.data();
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    };
+    return LibjpegFile(kWidth, kHeight, kind.input, set, fill);
 }
 
 // Blue, green, red of Qt's decode, grey levels as three equal channels.
@@ -88,8 +66,11 @@ Bytes QtLines(const std::filesystem::path& path, int* dotsPerMetreX) {
 // Keeps every line it is given, or refuses the picture.
 struct Lines : ColourLineSink {
     bool accept = true;
+    int keptBytesPerPixel = 3;
     ImageFileInfo begun;
     Bytes bgr;
+
+    int BytesKeptPerPixel() const override { return keptBytesPerPixel; }
 
     bool Begin(const ImageFileInfo& info) override {
         begun = info;
@@ -149,16 +130,27 @@ TEST_F(JpegFile, LinesAreQtsPixelsForEveryKindOfJpeg) {
     }
 }
 
-// The bytes with their first baseline frame header changed by `change`, given its offset.
+// The bytes with their first frame header, baseline or progressive, changed by `change`, given
+// its offset.
 template <typename Change>
 Bytes WithFrameChanged(Bytes jpeg, Change change) {
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
             change(jpeg, i);
             break;
         }
     }
     return jpeg;
+}
+
+// The bytes stating a picture of `side` x `side` pixels.
+Bytes WithSizeStated(const Bytes& jpeg, int side) {
+    return WithFrameChanged(jpeg, [side](Bytes& bytes, std::size_t at) {
+        for (const std::size_t i : {at + 5, at + 7}) {
+            bytes[i] = static_cast<std::uint8_t>(side >> 8);
+            bytes[i + 1] = static_cast<std::uint8_t>(side);
+        }
+    });
 }
 
 TEST_F(JpegFile, DamagedFilesDecodeAsFarAsTheyGoOrSayWhy) {
@@ -188,17 +180,63 @@ TEST_F(JpegFile, PicturesPastTheCapOrRefusedAreNeverDecoded) {
     EXPECT_EQ(lines.begun.height, kHeight);
     EXPECT_TRUE(lines.bgr.empty());
 
-    // 60000 x 60000 pixels.
-    WriteFixtureFile(PathOf("huge.jpg"), WithFrameChanged(jpeg, [](Bytes& bytes, std::size_t at) {
-                         for (const std::size_t i : {at + 5, at + 7}) {
-                             bytes[i] = 0xEA;
-                             bytes[i + 1] = 0x60;
-                         }
-                     }));
+    WriteFixtureFile(PathOf("huge.jpg"), WithSizeStated(jpeg, 60000));
     Lines huge;
     QString error;
     EXPECT_FALSE(DecodeImageFile(PathOf("huge.jpg"), huge, &error));
     EXPECT_EQ(error, QStringLiteral("The picture is too large to open: 60000 x 60000 pixels, where a picture may take "
                                     "at most 256 MB once decoded."));
     EXPECT_EQ(huge.begun.width, 0);
+}
+
+// A progressive file is gathered whole before its first line comes out: libjpeg's coefficients, 2
+// bytes a pixel for each full-size component, count against the cap with what the caller keeps.
+TEST_F(JpegFile, AProgressiveFileCountsTheDecodersWholePictureAgainstTheCap) {
+    const QString progressiveTooLarge = QStringLiteral(
+        "The picture is too large to open: %1 x %1 pixels in a progressive JPEG, where a picture may take at most 256 "
+        "MB once decoded, counting the decoder's copy of the whole picture.");
+    const auto stated = [&](const char* name, bool fullChroma, bool progressive, int side) {
+        const auto path = PathOf(std::string(name) + ".jpg");
+        WriteFixtureFile(path, WithSizeStated(Compress({name, JCS_RGB, JCS_YCbCr, fullChroma, progressive}), side));
+        return path;
+    };
+    struct Case {
+        const char* name;
+        bool fullChroma;
+        bool progressive;
+        int kept;  // bytes a pixel
+        bool refused;
+    };
+    // 7000 x 7000 pixels.
+    const Case cases[] = {
+        {"baseline", true, false, 3, false},                   // within 4 bytes a pixel, as before
+        {"progressive", true, true, 3, true},                  // 6 + 3
+        {"progressive-grey-kept", true, true, 1, true},        // 6 + 1
+        {"progressive-420", false, true, 3, true},             // 3 + 3
+        {"progressive-420-grey-kept", false, true, 1, false},  // 3 + 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines lines;
+        lines.accept = false;
+        lines.keptBytesPerPixel = c.kept;
+        QString error;
+        EXPECT_FALSE(DecodeImageFile(stated(c.name, c.fullChroma, c.progressive, 7000), lines, &error));
+        EXPECT_EQ(error, c.refused ? progressiveTooLarge.arg(7000) : QString());
+        EXPECT_EQ(lines.begun.width, c.refused ? 0 : 7000);
+    }
+
+    // Decoded whole, the picture keeps 3 bytes a pixel.
+    QString error;
+    EXPECT_FALSE(DecodeImageFile(stated("whole", true, true, 7000), DecodeAs::Rgb24, &error));
+    EXPECT_EQ(error, progressiveTooLarge.arg(7000));
+
+    // 3 + 1 bytes a pixel fill the cap, which leaves nothing for libjpeg's own line buffers: its
+    // memory manager stops it before any line is decoded.
+    Lines atTheCap;
+    atTheCap.keptBytesPerPixel = 1;
+    EXPECT_FALSE(DecodeImageFile(stated("at-the-cap", false, true, 8192), atTheCap, &error));
+    EXPECT_EQ(error, progressiveTooLarge.arg(8192));
+    EXPECT_EQ(atTheCap.begun.width, 8192);
+    EXPECT_TRUE(atTheCap.bgr.empty());
 }
