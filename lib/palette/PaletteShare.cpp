@@ -1,12 +1,9 @@
 #include "lib/palette/PaletteShare.h"
 
 #include "platform/win/CheckedSaveFile.h"
+#include "platform/win/RegularFileRead.h"
 #include "platform/win/RuntimeFolder.h"
 #include "platform/win/SpecialFolders.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,20 +59,10 @@ void InitBlock(SharedPaletteBlock& block) {
 // A saved block counts only when it is a whole regular file of exactly one block with the
 // right magic; anything else is ignored, never trusted.
 bool ReadSavedBlock(const std::filesystem::path& path, SharedPaletteBlock& out) {
-    // Non-blocking, so that a pipe in place of the file cannot stall the caller.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool good = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == sizeof out;
-    auto* bytes = reinterpret_cast<char*>(&out);
-    std::size_t done = 0;
-    while (good && done < sizeof out) {
-        const ssize_t got = read(fd, bytes + done, sizeof out - done);
-        good = got > 0;
-        if (good) done += static_cast<std::size_t>(got);
-    }
-    close(fd);
-    return good && out.magic == kPaletteShareMagic;
+    const std::optional<RegularFileRead> read = ReadRegularFile(path, nullptr, sizeof out);
+    if (!read || read->bytes.size() != sizeof out) return false;
+    std::memcpy(&out, read->bytes.constData(), sizeof out);
+    return out.magic == kPaletteShareMagic;
 }
 
 }  // namespace

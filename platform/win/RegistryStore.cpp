@@ -1,7 +1,7 @@
 #include "platform/win/RegistryStore.h"
 
 #include "platform/win/CheckedSaveFile.h"
-#include "platform/win/HugePages.h"
+#include "platform/win/RegularFileRead.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,12 +9,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -102,50 +98,10 @@ LONG Decode(const QString& text, const std::filesystem::path& storeFolder, Regis
     return ERROR_INVALID_DATA;
 }
 
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // The refusals not yet taken by the application.
 std::vector<RegistryStore::Refusal>& UntoldRefusals() {
     static std::vector<RegistryStore::Refusal> refusals;
     return refusals;
-}
-
-// The file's bytes and the status they were read with (a missing file reads as empty, with a
-// zero status); the reason when the file is there but cannot be read whole. Opened without
-// blocking, so that a pipe or a device in its place cannot stall the program.
-std::optional<QByteArray> ReadWhole(const std::filesystem::path& file, struct stat& status, QString& reason) {
-    status = {};
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return QByteArray();
-        reason = ErrorText(errno);
-        return std::nullopt;
-    }
-    std::optional<QByteArray> bytes;
-    if (::fstat(fd, &status) != 0) {
-        reason = ErrorText(errno);
-    } else if (S_ISDIR(status.st_mode)) {
-        reason = QStringLiteral("it is a folder");
-    } else if (!S_ISREG(status.st_mode)) {
-        reason = QStringLiteral("it is not a regular file");
-    } else {
-        bytes.emplace(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
-        AdviseHugePages(bytes->data(), static_cast<std::size_t>(bytes->size()));
-        qsizetype done = 0;
-        while (done < bytes->size()) {
-            const ssize_t got = ::read(fd, bytes->data() + done, static_cast<size_t>(bytes->size() - done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                // A read that ends early is an error too: what was read is not the file.
-                reason = got < 0 ? ErrorText(errno) : QStringLiteral("it ended before its size");
-                bytes.reset();
-                break;
-            }
-            done += got;
-        }
-    }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace
@@ -172,15 +128,15 @@ std::vector<RegistryStore::Refusal> RegistryStore::TakeRefusals() { return std::
 
 bool RegistryStore::Load() {
     // Read whole at once, so that damage shows before anything is written.
-    struct stat status {};
     QString reason;
-    std::optional<QByteArray> bytes = ReadWhole(m_file, status, reason);
-    if (!bytes) {
+    std::optional<RegularFileRead> read = ReadRegularFile(m_file, &reason);
+    if (!read) {
         Refuse(reason);
         return false;
     }
+    const struct stat& status = read->status;
     m_stamp = status.st_ino == 0 ? FileStamp{} : FileStamp{status.st_size, status.st_mtim, status.st_ino};
-    m_contents = SettingsFile(std::move(*bytes));
+    m_contents = SettingsFile(std::move(read->bytes));
     if (m_contents.Damaged() && !std::exchange(m_damageSeen, true)) KeepDamagedFile();
     return true;
 }
